@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The main job: the stand-in host lists what it loaded, then renders the sample scene to a PNG.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+out=${OUT_DIR:-$build/out}
+mkdir -p "$out"
+settings="$out/main-job-settings.ini"
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+"$build/bin/cartana" --settings "$settings" --list
+if [ -f "$root/samples/boxes.cartana" ] && "$build/bin/cartana" --help | grep -q '^ *render'; then
+    "$build/bin/cartana" --settings "$settings" render "$root/samples/boxes.cartana" -o "$out/boxes.png"
+    echo "Wrote $out/boxes.png"
+fi
