@@ -123,8 +123,10 @@ InputLineSlider::InputLineSlider(const QString& label, int flags, int mode, QWid
     connect(d->slider, &QSlider::sliderMoved, this, [this](int position) {
         d->edit->setText(d->format(d->fromPosition(position)));
     });
+    // A drag that ends where it began reports no value: show the value again instead of the
+    // last preview. Any other end position follows as valueChanged.
     connect(d->slider, &QSlider::sliderReleased, this, [this]() {
-        if (d->slider->value() == d->toPosition(d->value))
+        if (d->slider->sliderPosition() == d->toPosition(d->value))
             d->show();
     });
     connect(d->edit, &QLineEdit::editingFinished, this, [this, commit]() {
