@@ -1,0 +1,164 @@
+#include <hostapp/cartana_main.h>
+
+#include <hostapp/command_line.h>
+#include <hostapp/plugin_listing.h>
+#include <hostapp/plugin_manager.h>
+#include <hostapp/render_command.h>
+
+#include <hostui/window_layer.h>
+
+#include <hostcore/document.h>
+#include <hostcore/documents_manager.h>
+#include <hostcore/host_application.h>
+
+#include <vorta/Exceptions.h>
+#include <vorta/Logging.h>
+#include <vorta/UserInterface.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+QString Text(const std::exception& e)
+{
+    if (const auto* host = dynamic_cast<const Exception*>(&e)) {
+        return host->GetMessage();
+    }
+    return QString::fromUtf8(e.what());
+}
+
+// Windowless runs need no display; Qt would refuse to start without one.
+void ChoosePlatform(const CommandLine& line)
+{
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+        // GLEW finds its entry points through GLX.
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_glx");
+    }
+    const bool windowless = line.mode != CommandLine::WindowMode;
+    if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+int RunHeadless(HostApplication& host, const CommandLine& line, QTextStream& out, QTextStream& err)
+{
+    int result = 0;
+    for (const QString& file : line.files) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        try {
+            IDocumentContext* document = host.LoadDocument(path);
+            out << "Opened " << QDir::toNativeSeparators(path) << '\n';
+            document->Release();
+        } catch (const std::exception& e) {
+            err << "cartana: cannot open \"" << QDir::toNativeSeparators(path) << "\": " << Text(e) << '\n';
+            result = 1;
+        }
+    }
+    return result;
+}
+
+int RunWindows(HostApplication& host, const CommandLine& line, QApplication& app)
+{
+    DocumentsManager* documents = host.DocumentsList();
+    WindowLayer layer(&host, documents);
+    documents->SetWindowLayer(&layer);
+    bool opened = false;
+    for (const QString& file : line.files) {
+        opened = documents->OpenDocument(QFileInfo(file).absoluteFilePath(), false) != nullptr || opened;
+    }
+    // Files that could not be opened were reported; the user still gets a window.
+    if (!opened && documents->Documents().isEmpty()) {
+        documents->OpenDocument(QString(), false);
+    }
+    int result = 0;
+    if (!documents->Documents().isEmpty() || !layer.Windows().isEmpty()) {
+        result = app.exec();
+    }
+    // The windows go with their documents, while the layer is still there.
+    host.Shutdown();
+    documents->SetWindowLayer(nullptr);
+    return result;
+}
+
+} // namespace
+
+int RunCartana(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const CommandLine line = CommandLine::Parse(arguments);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!line.error.isEmpty()) {
+        err << "cartana: " << line.error << "\n\n" << CommandLine::Usage();
+        err.flush();
+        return 2;
+    }
+    if (line.mode == CommandLine::HelpMode) {
+        out << CommandLine::Usage();
+        out.flush();
+        return 0;
+    }
+
+    ChoosePlatform(line);
+    QApplication app(argc, argv);
+    if (line.mode == CommandLine::VersionMode) {
+        HostApplicationOptions quiet;
+        quiet.memorySettings = true;
+        quiet.logToStandardError = false;
+        HostApplication host(quiet);
+        out << "cartana " << QCoreApplication::applicationVersion() << '\n';
+        out.flush();
+        return 0;
+    }
+
+    HostApplicationOptions options;
+    options.settingsFile = line.settingsFile;
+    int result = 0;
+    try {
+        HostApplication host(options);
+        PluginManager plugins(host.Logger());
+        plugins.LoadFolders(line.pluginFolders.isEmpty() ? PluginManager::DefaultFolders()
+                                                         : line.pluginFolders);
+
+        if (line.mode == CommandLine::ListMode) {
+            PluginListing listing;
+            listing.Initialize(host, plugins);
+            listing.Print(plugins, out);
+        } else {
+            host.InitializePlugins(plugins.PluginObjects());
+            if (line.mode == CommandLine::RenderMode) {
+                RenderRequest request;
+                request.project = line.project;
+                request.output = line.output;
+                request.renderer = line.renderer;
+                request.size = line.size;
+                request.draft = line.draft;
+                RenderCommand command(host, out, err);
+                result = command.Run(request);
+            } else if (line.mode == CommandLine::HeadlessMode) {
+                result = RunHeadless(host, line, out, err);
+            } else {
+                result = RunWindows(host, line, app);
+            }
+        }
+        host.Shutdown();
+        plugins.DeletePlugins();
+    } catch (const std::exception& e) {
+        err << "cartana: " << Text(e) << '\n';
+        err.flush();
+        return 1;
+    }
+    out.flush();
+    err.flush();
+    return result;
+}

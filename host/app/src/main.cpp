@@ -1,0 +1,6 @@
+#include <hostapp/cartana_main.h>
+
+int main(int argc, char** argv)
+{
+    return RunCartana(argc, argv);
+}
