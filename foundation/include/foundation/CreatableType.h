@@ -85,7 +85,8 @@ template <typename T> int RegisterCreatableType(const char* id = nullptr)
     // known to QMetaType::type(); it cannot create such types, hence the table above.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    return QMetaType::registerType(name.constData(), &CreatableTypeFunctions::Destroy<T>,
-                                   &CreatableTypeFunctions::Construct<T>);
+    const int type = QMetaType::registerType(name.constData(), &CreatableTypeFunctions::Destroy<T>,
+                                             &CreatableTypeFunctions::Construct<T>);
     QT_WARNING_POP
+    return type;
 }
