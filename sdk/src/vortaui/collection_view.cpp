@@ -68,7 +68,10 @@ void ICollectionViewDelegate::ItemsDeleted(CollectionView*) {}
 class CollectionCanvas : public QWidget
 {
 public:
-    CollectionCanvas(CollectionView* view, CollectionView::Private* d) : QWidget(nullptr), m_view(view), m_d(d) {}
+    CollectionCanvas(CollectionView* view, CollectionView::Private* d)
+        : QWidget(nullptr), m_view(view), m_d(d)
+    {
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -249,12 +252,13 @@ struct CollectionView::Private
         for (int pass = 0; pass < 4; ++pass) {
             computeGeometry();
             const QSize viewport = q->viewport()->size();
-            canvas->resize(std::max(viewport.width(), contentWidth), std::max(viewport.height(), contentHeight));
+            canvas->resize(std::max(viewport.width(), contentWidth),
+                           std::max(viewport.height(), contentHeight));
 
             // One tile of margin above and below, so that a small scroll finds its tiles ready.
-            const QRect visible = QRect(QPoint(q->horizontalScrollBar()->value(), q->verticalScrollBar()->value()),
-                                        viewport)
-                                      .adjusted(0, -tile.height(), 0, tile.height());
+            const QRect visible =
+                QRect(QPoint(q->horizontalScrollBar()->value(), q->verticalScrollBar()->value()), viewport)
+                    .adjusted(0, -tile.height(), 0, tile.height());
             std::vector<CollectionViewIndex> needed;
             const int cols = columnCount();
             for (size_t s = 0; s < sections.size(); ++s) {
@@ -326,13 +330,14 @@ struct CollectionView::Private
                 CollectionViewItem* item = entry.second;
                 const QRect cell = cellRect(entry.first);
                 item->setSelected(selection.count(entry.first) > 0);
-                item->setGeometry(QRect(cell.topLeft(), QSize(tile.width(), tileHeightOf(item, tile.height()))));
+                item->setGeometry(
+                    QRect(cell.topLeft(), QSize(tile.width(), tileHeightOf(item, tile.height()))));
                 item->show();
             }
             for (Section& section : sections) {
                 if (section.header) {
-                    section.header->setGeometry(margin, section.headerTop, std::max(0, contentWidth - 2 * margin),
-                                                section.headerHeight);
+                    section.header->setGeometry(margin, section.headerTop,
+                                                std::max(0, contentWidth - 2 * margin), section.headerHeight);
                     section.header->show();
                 }
             }
@@ -590,8 +595,9 @@ void CollectionCanvas::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-CollectionView::CollectionView(ICollectionViewDelegate* delegate, const QSize& tileSize, int hSpacing, int vSpacing,
-                               int margin, unsigned long columns, bool dragEnabled, QWidget* parent)
+CollectionView::CollectionView(ICollectionViewDelegate* delegate, const QSize& tileSize, int hSpacing,
+                               int vSpacing, int margin, unsigned long columns, bool dragEnabled,
+                               QWidget* parent)
     : QScrollArea(parent), d(new Private)
 {
     d->q = this;

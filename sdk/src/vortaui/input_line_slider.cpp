@@ -117,12 +117,10 @@ InputLineSlider::InputLineSlider(const QString& label, int flags, int mode, QWid
         d->show();
         emit changed(v);
     };
-    connect(d->slider, &QSlider::valueChanged, this, [this, commit](int position) {
-        commit(d->fromPosition(position));
-    });
-    connect(d->slider, &QSlider::sliderMoved, this, [this](int position) {
-        d->edit->setText(d->format(d->fromPosition(position)));
-    });
+    connect(d->slider, &QSlider::valueChanged, this,
+            [this, commit](int position) { commit(d->fromPosition(position)); });
+    connect(d->slider, &QSlider::sliderMoved, this,
+            [this](int position) { d->edit->setText(d->format(d->fromPosition(position))); });
     // A drag that ends where it began reports no value: show the value again instead of the
     // last preview. Any other end position follows as valueChanged.
     connect(d->slider, &QSlider::sliderReleased, this, [this]() {

@@ -25,7 +25,8 @@ bool hasProperty(const QObject* object, const QString& name)
     if (!object || name.isEmpty())
         return false;
     const QByteArray key = name.toLatin1();
-    return object->metaObject()->indexOfProperty(key.constData()) >= 0 || object->dynamicPropertyNames().contains(key);
+    return object->metaObject()->indexOfProperty(key.constData()) >= 0 ||
+           object->dynamicPropertyNames().contains(key);
 }
 
 QVariant readProperty(const QObject* object, const QString& name)
@@ -387,7 +388,8 @@ void PropertyListWidget::Private::build(QObject* target)
             ++row;
             auto binding = std::make_unique<ButtonBinding>(slot);
             binding->setWidgets(button);
-            QObject::connect(button, &QPushButton::clicked, q, [this, label, slot]() { invoke(label, slot); });
+            QObject::connect(button, &QPushButton::clicked, q,
+                             [this, label, slot]() { invoke(label, slot); });
             bindings.push_back(std::move(binding));
         } else if (type == QLatin1String("label")) {
             if (property.isEmpty()) {

@@ -63,10 +63,8 @@ TEST_F(InputLineSliderTest, TypedValues)
     } cases[] = {
         {"0.456", true, 0.456f, "0.46"}, // kept exactly, shown rounded
         {"2", true, 1.0f, "1.00"},       // the top of the scale
-        {"-1", true, 0.0f, "0.00"},
-        {" 0.75 ", true, 0.75f, "0.75"},
-        {"abc", false, 0.3f, "0.30"},
-        {"0.3", false, 0.3f, "0.30"}, // the value it already has
+        {"-1", true, 0.0f, "0.00"},      {" 0.75 ", true, 0.75f, "0.75"},
+        {"abc", false, 0.3f, "0.30"},    {"0.3", false, 0.3f, "0.30"}, // the value it already has
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

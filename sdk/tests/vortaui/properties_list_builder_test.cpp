@@ -79,11 +79,20 @@ TEST(PropertiesListBuilder, EveryKindOfEntryInCallOrder)
              {"precision", 1}}),
         map({{"type", "percent"}, {"label", "Opening"}, {"property", "opening"}, {"flag", true}}),
         map({{"type", "checkbox"}, {"label", "Closed"}, {"property", "closed"}, {"order", 0}}),
-        map({{"type", "combobox"}, {"label", "Kind"}, {"property", "kind"}, {"flag1", true}, {"flag2", false}}),
+        map({{"type", "combobox"},
+             {"label", "Kind"},
+             {"property", "kind"},
+             {"flag1", true},
+             {"flag2", false}}),
         map({{"type", "button"}, {"label", "Fit to images"}, {"slot", "fitShapeToImages"}}),
         map({{"type", "panel"}, {"text", "Edge Radiuses"}}),
         map({{"type", "label"}, {"text", ""}, {"flags", 0}, {"order", 0}, {"side", 0}, {"property", ""}}),
-        map({{"type", "label"}, {"text", "Area"}, {"flags", 3}, {"order", 0}, {"side", 0}, {"property", "area"}}),
+        map({{"type", "label"},
+             {"text", "Area"},
+             {"flags", 3},
+             {"order", 0},
+             {"side", 0},
+             {"property", "area"}}),
     };
     const QList<QVariantMap>& actual = builder.GetProperties();
     ASSERT_EQ(actual.size(), expected.size());

@@ -204,13 +204,12 @@ TEST_F(PropertyListWidgetTest, TypedValuesAreWrittenAndTheKeptValueIsShown)
         const char* shown;
         double stored;
     } cases[] = {
-        {"width", "12.5", "12.50", 12.5},
-        {"width", "80", "50.00", 50.0},    // the object keeps at most 50
-        {"width", "-3", "0.10", 0.1},      // the list's own minimum
-        {"count", "4.6", "5", 5.0},        // whole numbers for an int property
-        {"opacity", "45", "45", 0.45},     // per cent to 0..1
-        {"opacity", "150", "100", 1.0},    // at most 100 per cent
-        {"length", "7", "4.00", 4.0},      // disabled: nothing written
+        {"width", "12.5", "12.50", 12.5}, {"width", "80", "50.00", 50.0}, // the object keeps at most 50
+        {"width", "-3", "0.10", 0.1},                                     // the list's own minimum
+        {"count", "4.6", "5", 5.0},                                       // whole numbers for an int property
+        {"opacity", "45", "45", 0.45},                                    // per cent to 0..1
+        {"opacity", "150", "100", 1.0},                                   // at most 100 per cent
+        {"length", "7", "4.00", 4.0},                                     // disabled: nothing written
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " <- " + c.typed);
