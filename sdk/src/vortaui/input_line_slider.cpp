@@ -143,7 +143,12 @@ InputLineSlider::InputLineSlider(const QString& label, int flags, int mode, QWid
     });
 }
 
-InputLineSlider::~InputLineSlider() = default;
+InputLineSlider::~InputLineSlider()
+{
+    // The handlers reach the private state, which goes before the child widgets do.
+    d->edit->disconnect(this);
+    d->slider->disconnect(this);
+}
 
 void InputLineSlider::SetScale(float maximum)
 {

@@ -71,7 +71,13 @@ ThumbnailsList::ThumbnailsList(QWidget* parent) : QWidget(parent), d(new Private
     layout->addWidget(d->scroll);
 }
 
-ThumbnailsList::~ThumbnailsList() = default;
+ThumbnailsList::~ThumbnailsList()
+{
+    // The items' events are filtered here; they go while the private state still exists.
+    d->items.clear();
+    d->editor = nullptr;
+    delete d->scroll;
+}
 
 void ThumbnailsList::insertItem(int index, const QPixmap& picture, const QString& text, bool select)
 {
