@@ -1,7 +1,11 @@
 #include "test_images.h"
 
+#include <foundation/Matrix2.h>
+#include <vorta/Functions.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -163,4 +167,32 @@ TEST(ImageTransform, TransformKeepsAlphaFlag)
     ImagePtr turned(source->GetTransformed(3, QRectF(0, 0, 1, 1)));
     EXPECT_TRUE(turned->HasAlpha());
     EXPECT_EQ(std::vector<uchar>(turned->GetBytes(), turned->GetBytes() + 4), pixels);
+}
+
+// The ray tracers sample the original picture through BuildTextureTransformationMatrix, the GL
+// view samples GetTransformed: both must show the same texel at every surface point.
+TEST(ImageTransform, AgreesWithTheTextureMatrixOfTheTracers)
+{
+    const int w = 4, h = 4;
+    ImagePtr source(LetterImage(kGrid));
+    const QRectF crops[] = {QRectF(0, 0, 1, 1), QRectF(0.25, 0, 0.75, 0.5), QRectF(0, 0.25, 0.5, 0.75)};
+    for (const QRectF& crop : crops) {
+        for (int code = 0; code <= 5; ++code) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " crop " << crop.x() << "," << crop.y()
+                                            << "," << crop.width() << "," << crop.height());
+            ImagePtr turned(source->GetTransformed(code, crop));
+            Matrix2 m = BuildTextureTransformationMatrix(code, crop);
+            std::vector<std::string> letters = Letters(turned.get());
+            for (int y = 0; y < turned->GetHeight(); ++y) {
+                for (int x = 0; x < turned->GetWidth(); ++x) {
+                    TVec2<float> uv{(x + 0.5f) / turned->GetWidth(), (y + 0.5f) / turned->GetHeight()};
+                    TVec2<float> original = Matrix2::TransformPoint(uv, m);
+                    int sx = int(std::floor(original.x * w));
+                    int sy = int(std::floor(original.y * h));
+                    ASSERT_TRUE(sx >= 0 && sx < w && sy >= 0 && sy < h);
+                    EXPECT_EQ(letters[y][x], kGrid[sy][sx]) << "at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
