@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -171,6 +172,8 @@ QImage HostImage::ToQImage() const
     if (!floats_)
         return bytes_;
     QImage image(width_, height_, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
     const float* src = floats_->data();
     for (int y = 0; y < height_; ++y) {
         uchar* line = image.scanLine(y);
@@ -189,8 +192,11 @@ IImage* HostImage::GetConverted(bool keepFloat) const
         copy->floats_ = floats_;
         return copy;
     }
+    QImage bytes = ToQImage();
+    if (bytes.isNull())
+        return nullptr;
     auto* copy = new HostImage(width_, height_, hasAlpha_, dpiX_, dpiY_);
-    copy->bytes_ = ToQImage();
+    copy->bytes_ = bytes;
     return copy;
 }
 
@@ -222,6 +228,15 @@ QRect HostImage::CropToPixels(const QRectF& crop, int width, int height)
 
 IImage* HostImage::GetTransformed(int transformation, const QRectF& crop) const
 {
+    try {
+        return Transformed(transformation, crop);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+IImage* HostImage::Transformed(int transformation, const QRectF& crop) const
+{
     QRect area = CropToPixels(crop, width_, height_);
     SourceMap map{transformation >= 0 && transformation <= 5 ? transformation : 0, area.width(),
                   area.height()};
@@ -238,6 +253,8 @@ IImage* HostImage::GetTransformed(int transformation, const QRectF& crop) const
         return FromFloats(dw, dh, std::move(out), hasAlpha_, dpiX, dpiY);
     }
     QImage out(dw, dh, QImage::Format_ARGB32);
+    if (out.isNull())
+        return nullptr;
     TransformPixels(reinterpret_cast<const QRgb*>(bytes_.constBits()), width_, area, map,
                     reinterpret_cast<QRgb*>(out.bits()));
     auto* result = new HostImage(dw, dh, hasAlpha_, dpiX, dpiY);
@@ -248,6 +265,15 @@ IImage* HostImage::GetTransformed(int transformation, const QRectF& crop) const
 }
 
 IImage* HostImage::GetNormalMap(float strength) const
+{
+    try {
+        return NormalMap(strength);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+IImage* HostImage::NormalMap(float strength) const
 {
     if (!std::isfinite(strength))
         return nullptr;
@@ -275,27 +301,36 @@ IImage* HostImage::GetNormalMap(float strength) const
 
     // n = normalise(-s·dh/dx, -s·dh/dy, 1), with y growing down the rows (v), stored as
     // 0.5·n + 0.5 with x in red, y in green and z in blue.
-    std::vector<float> normals(size_t(width_) * height_ * 4);
+    auto normalAt = [&](int x, int y, float out[4]) {
+        float dx, dy;
+        Gradient(height, width_, height_, x, y, dx, dy);
+        float nx = -strength * dx, ny = -strength * dy, nz = 1.0f;
+        float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        out[0] = 0.5f * nz / len + 0.5f;
+        out[1] = 0.5f * ny / len + 0.5f;
+        out[2] = 0.5f * nx / len + 0.5f;
+        out[3] = 1.0f;
+    };
+
+    if (floats_) {
+        std::vector<float> normals(size_t(width_) * height_ * 4);
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                normalAt(x, y, &normals[(size_t(y) * width_ + x) * 4]);
+        return FromFloats(width_, height_, std::move(normals), false, dpiX_, dpiY_);
+    }
+    QImage out(width_, height_, QImage::Format_ARGB32);
+    if (out.isNull())
+        return nullptr;
     for (int y = 0; y < height_; ++y) {
+        uchar* line = out.scanLine(y);
         for (int x = 0; x < width_; ++x) {
-            float dx, dy;
-            Gradient(height, width_, height_, x, y, dx, dy);
-            float nx = -strength * dx, ny = -strength * dy, nz = 1.0f;
-            float len = std::sqrt(nx * nx + ny * ny + nz * nz);
-            float* p = &normals[(size_t(y) * width_ + x) * 4];
-            p[0] = 0.5f * nz / len + 0.5f;
-            p[1] = 0.5f * ny / len + 0.5f;
-            p[2] = 0.5f * nx / len + 0.5f;
-            p[3] = 1.0f;
+            float n[4];
+            normalAt(x, y, n);
+            for (int c = 0; c < 4; ++c)
+                line[4 * x + c] = ToByte(n[c]);
         }
     }
-
-    if (floats_)
-        return FromFloats(width_, height_, std::move(normals), false, dpiX_, dpiY_);
-    QImage out(width_, height_, QImage::Format_ARGB32);
-    uchar* dst = out.bits();
-    for (size_t i = 0; i < normals.size(); ++i)
-        dst[i] = ToByte(normals[i]);
     auto* result = new HostImage(width_, height_, false, dpiX_, dpiY_);
     out.setDotsPerMeterX(DotsPerMeter(result->dpiX_));
     out.setDotsPerMeterY(DotsPerMeter(result->dpiY_));

@@ -37,6 +37,7 @@ public:
     const uchar* GetBytes() const override;
     const float* GetFloats() const override;
 
+    // The derived pictures are null only when memory for them cannot be had.
     IImage* GetConverted(bool keepFloat) const override;
     IImage* GetNormalMap(float strength) const override;
     IImage* GetTransformed(int transformation, const QRectF& crop) const override;
@@ -62,6 +63,8 @@ public:
 private:
     HostImage(int width, int height, bool hasAlpha, double dpiX, double dpiY);
     ~HostImage() override;
+    IImage* Transformed(int transformation, const QRectF& crop) const;
+    IImage* NormalMap(float strength) const;
 
     mutable std::atomic<int> refs_{1};
     int width_;

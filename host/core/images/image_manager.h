@@ -4,8 +4,7 @@
 
 #include <QList>
 #include <QString>
-
-class HostImage;
+#include <QStringList>
 
 // The host's image manager: makes pictures from pixels, decodes picture files and resources
 // (the formats of Qt's image readers and Radiance ".hdr"), and hands out savers.
