@@ -1,5 +1,6 @@
 #include <vorta/Functions.h>
 #include <vorta/Images.h>
+#include <vorta/UserInterface.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -22,7 +23,6 @@ bool CanLoadImage(const QString& path, IImageManager* images)
 QString ShowOpenDialogForImages(IImageManager* images, IUserInterface* ui, const QString& folder)
 {
     Q_UNUSED(images);
-    Q_UNUSED(ui);
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << "*." + QString::fromLatin1(format);
@@ -30,7 +30,11 @@ QString ShowOpenDialogForImages(IImageManager* images, IUserInterface* ui, const
     patterns << "*.hdr";
     patterns.removeDuplicates();
     const QString filter = QString("Images (%1);;All files (*)").arg(patterns.join(' '));
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), "Open Image", folder, filter);
+    // Over the document window when the window's services sit under it.
+    QWidget* parent = ui ? qobject_cast<QWidget*>(ui->parent()) : nullptr;
+    if (!parent)
+        parent = QApplication::activeWindow();
+    return QFileDialog::getOpenFileName(parent, "Open Image", folder, filter);
 }
 
 IImageSaver* CreateImageSaverByFilename(IImageManager* images, const QString& fileName)

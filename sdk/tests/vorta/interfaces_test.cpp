@@ -19,7 +19,7 @@ TEST(VertexLayout, SixtyBytesInUploadOrder)
     EXPECT_EQ(offsetof(Vertex, mark), 56u);
 }
 
-TEST(ValueLayouts, ColoursAndPreview)
+TEST(ValueLayouts, ColoursAreFourFloatsOrFourBytes)
 {
     EXPECT_EQ(sizeof(ColorF), 16u);
     EXPECT_EQ(offsetof(ColorF, a), 12u);
