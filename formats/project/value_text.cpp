@@ -40,8 +40,11 @@ QString FloatText(float value)
     // largest float instead of rounding them down, so the search may need the exact double.
     for (int digits = 1; digits <= 17; ++digits) {
         const QString text = QString::number(double(value), 'g', digits);
-        if (ReadsBackAs(text, value))
-            return text;
+        if (!ReadsBackAs(text, value))
+            continue;
+        // The same digits in Qt's shortest layout, which writes 100 rather than 1e+02.
+        const QString laidOut = QString::number(text.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return ReadsBackAs(laidOut, value) ? laidOut : text;
     }
     return QString::number(double(value), 'g', 17);
 }
