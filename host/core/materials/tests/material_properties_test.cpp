@@ -1,5 +1,7 @@
 #include "test_materials.h"
 
+#include <vortaui/PropertiesList.h>
+
 #include <gtest/gtest.h>
 
 #include <QMetaMethod>
@@ -99,4 +101,32 @@ TEST(MaterialProperties, ChooserButtonsUseTheInstalledDialogs)
     EXPECT_FLOAT_EQ(material.GetDiffuseTint().g, 1.0f);
     HostMaterial::SetPictureChooser(nullptr);
     HostMaterial::SetColourChooser(nullptr);
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+}
+
+} // namespace
+
+// The host's property editor builds the material's list without complaint about a missing
+// property or slot.
+TEST(MaterialProperties, PropertyEditorShowsTheList)
+{
+    HostMaterial material("Front", SideMaterialParameters("front.png"), kBase);
+    g_warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+    {
+        PropertyListWidget editor(&material, nullptr);
+        editor.UpdateValues(nullptr);
+        EXPECT_EQ(editor.windowTitle(), "Front");
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join("\n").toStdString();
 }
