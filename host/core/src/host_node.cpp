@@ -9,6 +9,7 @@
 #include <foundation/Matrix.h>
 #include <vorta/Exceptions.h>
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -282,14 +283,33 @@ void HostNode::Load(ILoader* loader)
     UpdateMatrix();
     LoadContent(loader);
 
-    // Children: a node is adopted once, and never by itself or by one of its descendants, so
-    // that a damaged file cannot make the tree a cycle.
-    const QObjectList children = loader->ObjectList(QStringLiteral("children"));
-    for (QObject* object : children) {
-        HostNode* child = qobject_cast<HostNode*>(object);
-        if (!child || child == this || child->parent_ || child->IsAncestorOf(this))
-            continue;
-        InsertChildDirect(-1, child);
+    // The children are linked once the whole file is read (AdoptLoadedChildren), from the top.
+    loadedChildren_ = loader->ObjectList(QStringLiteral("children"));
+}
+
+void HostNode::AdoptLoadedChildren()
+{
+    // Top-down, each node adopted once: a damaged file cannot make the tree a cycle or give a
+    // node two parents.
+    QSet<const HostNode*> seen{this};
+    for (const HostNode* p = parent_; p; p = p->parent_)
+        seen.insert(p);
+    std::vector<HostNode*> pending{this};
+    while (!pending.empty()) {
+        HostNode* node = pending.back();
+        pending.pop_back();
+        const QObjectList listed = node->loadedChildren_;
+        node->loadedChildren_.clear();
+        std::vector<HostNode*> adopted;
+        for (QObject* object : listed) {
+            HostNode* child = qobject_cast<HostNode*>(object);
+            if (!child || child->parent_ || seen.contains(child))
+                continue;
+            seen.insert(child);
+            node->InsertChildDirect(-1, child);
+            adopted.push_back(child);
+        }
+        pending.insert(pending.end(), adopted.rbegin(), adopted.rend());
     }
 }
 

@@ -456,6 +456,7 @@ void HostScene::Paste()
                 delete o;
             continue;
         }
+        node->AdoptLoadedChildren();
         node->SetSceneRecursive(this);
         items.push_back(InsertNodesCommand::Item{node, root_, -1});
         pasted.push_back(node);
@@ -756,6 +757,8 @@ void HostScene::Load(ILoader* loader)
     if (!root)
         throw LoadingException(QStringLiteral("The scene has no root node"));
     SetRoot(root);
+    root_->AdoptLoadedChildren();
+    root_->SetSceneRecursive(this);
 
     FreeCamera* camera = qobject_cast<FreeCamera*>(loader->Object(QStringLiteral("camera")));
     if (camera && camera != camera_ && !camera->parent()) {

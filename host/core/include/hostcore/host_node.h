@@ -66,6 +66,9 @@ public:
     TVec3<float> GetTransform(int component) const { return transform_[component]; }
     void SetTransformDirect(int component, const TVec3<float>& value);
 
+    // Links the children named by the loaded records, through the whole subtree.
+    void AdoptLoadedChildren();
+
     // A copy of this node's own values (not its children) for IScene::Clone.
     virtual HostNode* CloneNode() const = 0;
 
@@ -85,6 +88,7 @@ protected:
     bool visible_ = true;
     TVec3<float> transform_[3];
     Matrix matrix_;
+    QObjectList loadedChildren_;
 };
 
 // A node of kind "group": the scene's root, and user groups.
