@@ -39,7 +39,7 @@ QString MenuModel::PlainText(const QString& text)
 
 static bool SameName(const QString& text, const QString& component)
 {
-    return MenuModel::PlainText(text).compare(component, Qt::CaseInsensitive) == 0;
+    return MenuModel::PlainText(text).compare(MenuModel::PlainText(component), Qt::CaseInsensitive) == 0;
 }
 
 QMenu* MenuModel::AddTopMenu(const QString& title, int order)
