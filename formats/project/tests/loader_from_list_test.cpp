@@ -28,8 +28,7 @@ void Fill(ObjectRecordList& records, const std::vector<RecordSpec>& specs)
     }
 }
 
-template <typename Fn>
-QString FailureOf(Fn&& fn)
+template <typename Fn> QString FailureOf(Fn&& fn)
 {
     try {
         fn();
@@ -62,11 +61,7 @@ protected:
         LoadRootRecord(records, context, externals);
         CallOnLoaded(records);
     }
-    template <typename T = StandInProbe>
-    T* At(int i)
-    {
-        return qobject_cast<T*>(records.At(i)->Object());
-    }
+    template <typename T = StandInProbe> T* At(int i) { return qobject_cast<T*>(records.At(i)->Object()); }
 
     ObjectRecordList records;
     StandInFactory factory;
@@ -106,15 +101,21 @@ TEST(CheckRecords, DamagedGraphsGiveTheirTexts)
         const char* message;
     };
     const Case cases[] = {
-        {"unnamed class", {{"a", {{"x", 1}}, {}}, {"", {}, {}}}, "Project has an unnamed class. Can't load this."},
-        {"reference past the end", {{"a", {{"x", 2}}, {}}, {"b", {}, {}}},
+        {"unnamed class",
+         {{"a", {{"x", 1}}, {}}, {"", {}, {}}},
+         "Project has an unnamed class. Can't load this."},
+        {"reference past the end",
+         {{"a", {{"x", 2}}, {}}, {"b", {}, {}}},
          "Project has a reference to an inexistent node. Can't load this."},
-        {"largest reference", {{"a", {{"x", 4294967295u}}, {}}},
+        {"largest reference",
+         {{"a", {{"x", 4294967295u}}, {}}},
          "Project has a reference to an inexistent node. Can't load this."},
-        {"record nobody refers to", {{"a", {}, {}}, {"b", {}, {}}},
+        {"record nobody refers to",
+         {{"a", {}, {}}, {"b", {}, {}}},
          "Some nodes were not loaded, this means an error. Can't use the project."},
         // Record 2 is referred to, but only by record 1, which record 0 does not reach.
-        {"unreachable pair", {{"a", {}, {}}, {"b", {{"x", 2}}, {}}, {"c", {}, {}}},
+        {"unreachable pair",
+         {{"a", {}, {}}, {"b", {{"x", 2}}, {}}, {"c", {}, {}}},
          "Some nodes were not loaded, this means an error. Can't use the project."},
     };
     for (const Case& c : cases) {
@@ -146,8 +147,8 @@ TEST_F(LoaderTest, LoadsOnDemandDepthFirstAndTellsEveryObjectInRecordOrder)
         {"test.mesh", {{"scene", 0}, {"parent", 1}}, {{"name", "Box"}, {"width", "2.5"}}},
         {"test.mesh", {{"scene", 0}, {"parent", 1}}, {{"name", "Lid"}}},
     });
-    EXPECT_EQ(StandInObject::Log(), (QStringList{"load:scene", "load:Root", "load:Box", "load:Lid", "loaded:scene",
-                                                 "loaded:Root", "loaded:Box", "loaded:Lid"}));
+    EXPECT_EQ(StandInObject::Log(), (QStringList{"load:scene", "load:Root", "load:Box", "load:Lid",
+                                                 "loaded:scene", "loaded:Root", "loaded:Box", "loaded:Lid"}));
     auto* scene = At<StandInScene>(0);
     auto* root = At<StandInGroup>(1);
     ASSERT_TRUE(scene && root);
@@ -260,18 +261,23 @@ TEST_F(LoaderTest, WrongContainerKindsGiveTheirTexts)
     const Case cases[] = {
         {"list read from a map",
          {{"test.probe", {{"list", 1}}, {}}, {"system.map", {}, {{"count", "0"}}}},
-         "object[0] of class \"test.probe\" was loaded as \"system.map\" and can't be converted to QObjectList"},
+         "object[0] of class \"test.probe\" was loaded as \"system.map\" and can't be converted to "
+         "QObjectList"},
         {"list read from an object",
          {{"test.probe", {{"a", 1}}, {}}, {"test.probe", {{"list", 2}}, {}}, {"test.mesh", {}, {}}},
-         "object[1] of class \"test.probe\" was loaded as \"test.mesh\" and can't be converted to QObjectList"},
+         "object[1] of class \"test.probe\" was loaded as \"test.mesh\" and can't be converted to "
+         "QObjectList"},
         {"map read from a list",
          {{"test.scene", {{"metadata", 1}}, {}}, {"system.list", {}, {{"count", "0"}}}},
-         "object[0] of class \"test.scene\" was loaded as \"system.list\" and can't be converted to QVariantMap"},
+         "object[0] of class \"test.scene\" was loaded as \"system.list\" and can't be converted to "
+         "QVariantMap"},
         {"map entry missing",
-         {{"test.scene", {{"metadata", 1}}, {}}, {"system.map", {}, {{"count", "2"}, {"var0", "a"}, {"val0", "1"}}}},
+         {{"test.scene", {{"metadata", 1}}, {}},
+          {"system.map", {}, {{"count", "2"}, {"var0", "a"}, {"val0", "1"}}}},
          "Can't load QVariantMap item #1"},
         {"an object's own failure passes unchanged",
-         {{"test.probe", {{"a", 1}}, {}}, {"test.failing", {}, {}}}, "The failing object refuses to load"},
+         {{"test.probe", {{"a", 1}}, {}}, {"test.failing", {}, {}}},
+         "The failing object refuses to load"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +290,9 @@ TEST_F(LoaderTest, WrongContainerKindsGiveTheirTexts)
 TEST_F(LoaderTest, ExternalWithoutSerializableCannotBeAList)
 {
     QObject outside;
-    EXPECT_EQ(FailureOf([&] { Load({{"test.probe", {}, {}}}, {{"list", &outside}}); }),
+    EXPECT_EQ(FailureOf([&] {
+                  Load({{"test.probe", {}, {}}}, {{"list", &outside}});
+              }),
               QStringLiteral("object[0] of class \"test.probe\" doesn't implement ISerializable"));
 }
 
@@ -300,7 +308,8 @@ TEST_F(LoaderTest, ObjectDestroyedBeforeItsLoadIsReported)
 
 TEST_F(LoaderTest, EmptyListGivesItsText)
 {
-    EXPECT_EQ(FailureOf([&] { LoadRootRecord(records, context, {}); }), QStringLiteral("The project is empty"));
+    EXPECT_EQ(FailureOf([&] { LoadRootRecord(records, context, {}); }),
+              QStringLiteral("The project is empty"));
 }
 
 TEST_F(LoaderTest, UnknownClassStopsCreationAndTheListDeletesWhatWasMade)
@@ -340,9 +349,10 @@ TEST_F(LoaderTest, ChainAsDeepAsTheLimitLoads)
 {
     std::vector<RecordSpec> chain;
     for (int i = 0; i < kMaxLoadDepth; ++i)
-        chain.push_back({"test.probe", i + 1 < kMaxLoadDepth ? QMap<QString, quint64>{{"a", quint64(i + 1)}}
-                                                             : QMap<QString, quint64>{},
-                         {}});
+        chain.push_back(
+            {"test.probe",
+             i + 1 < kMaxLoadDepth ? QMap<QString, quint64>{{"a", quint64(i + 1)}} : QMap<QString, quint64>{},
+             {}});
     Load(chain);
     EXPECT_EQ(At(kMaxLoadDepth - 2)->a, At(kMaxLoadDepth - 1));
 }
@@ -351,9 +361,10 @@ TEST_F(LoaderTest, ChainDeeperThanTheLimitIsRefused)
 {
     std::vector<RecordSpec> chain;
     for (int i = 0; i <= kMaxLoadDepth; ++i)
-        chain.push_back({"test.probe", i < kMaxLoadDepth ? QMap<QString, quint64>{{"a", quint64(i + 1)}}
-                                                         : QMap<QString, quint64>{},
-                         {}});
+        chain.push_back(
+            {"test.probe",
+             i < kMaxLoadDepth ? QMap<QString, quint64>{{"a", quint64(i + 1)}} : QMap<QString, quint64>{},
+             {}});
     EXPECT_EQ(FailureOf([&] { Load(chain); }),
               QStringLiteral("Project references are nested too deeply. Can't load this."));
 }
@@ -379,7 +390,8 @@ TEST_F(LoaderTest, ListCountFarBeyondItsItemsIsRefused)
                   {"test.probe", {}, {}}});
         });
         if (c.refused) {
-            EXPECT_EQ(message, QStringLiteral("Project has a list with an impossible item count (%1). Can't load this.")
+            EXPECT_EQ(message, QStringLiteral(
+                                   "Project has a list with an impossible item count (%1). Can't load this.")
                                    .arg(c.count));
         } else {
             EXPECT_EQ(message, QStringLiteral("(no failure)"));
@@ -392,11 +404,12 @@ TEST_F(LoaderTest, ListCountFarBeyondItsItemsIsRefused)
 TEST_F(LoaderTest, EmptyListItemsAreCountedOverTheWholeLoad)
 {
     const QString half = QString::number(kMaxEmptyListItems / 2 + 1);
-    EXPECT_EQ(FailureOf([&] {
-                  Load({{"test.probe", {{"list", 1}, {"a", 2}}, {}},
-                        {"system.list", {}, {{"count", half}}},
-                        {"test.probe", {{"list", 3}}, {}},
-                        {"system.list", {}, {{"count", half}}}});
-              }),
-              QStringLiteral("Project has a list with an impossible item count (%1). Can't load this.").arg(half));
+    EXPECT_EQ(
+        FailureOf([&] {
+            Load({{"test.probe", {{"list", 1}, {"a", 2}}, {}},
+                  {"system.list", {}, {{"count", half}}},
+                  {"test.probe", {{"list", 3}}, {}},
+                  {"system.list", {}, {{"count", half}}}});
+        }),
+        QStringLiteral("Project has a list with an impossible item count (%1). Can't load this.").arg(half));
 }

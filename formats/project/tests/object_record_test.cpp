@@ -29,13 +29,17 @@ TEST(ObjectRecord, ReleaseDecidesByOwnershipKeepFlagAndClass)
         bool deleted;
     };
     const Case cases[] = {
-        {"test.mesh", true, false, true},     {"test.mesh", true, true, false},
-        {"test.mesh", false, false, false},   {"test.mesh", false, true, false},
-        {"system.list", true, true, true},    {"system.map", true, true, true},
-        {"system.list", true, false, true},   {"system.list", false, true, false},
+        {"test.mesh", true, false, true},   {"test.mesh", true, true, false},
+        {"test.mesh", false, false, false}, {"test.mesh", false, true, false},
+        {"system.list", true, true, true},  {"system.map", true, true, true},
+        {"system.list", true, false, true}, {"system.list", false, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 owned=%2 keep=%3").arg(c.classId).arg(c.owned).arg(c.keepObjects).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 owned=%2 keep=%3")
+                         .arg(c.classId)
+                         .arg(c.owned)
+                         .arg(c.keepObjects)
+                         .toStdString());
         QObject* object = new QObject;
         QPointer<QObject> guard(object);
         ObjectRecord record(QString::fromLatin1(c.classId));

@@ -82,7 +82,10 @@ TEST(WriteProjectDocument, WritesOneObjectElementPerRecordInOrder)
         {{"class", "scene"}, {"ref:root", "1"}},
         {{"class", "node.group"}, {"ref:scene", "0"}, {"ref:children", "2"}, {"val:name", "Root"}},
         {{"class", "system.list"}, {"val:count", "1"}, {"ref:item0", "3"}},
-        {{"class", "generator.Boxes.Box"}, {"val:width", "7.817253"}, {"val:visible", "true"}, {"val:tint", "#04010203"}},
+        {{"class", "generator.Boxes.Box"},
+         {"val:width", "7.817253"},
+         {"val:visible", "true"},
+         {"val:tint", "#04010203"}},
         {{"class", "empty"}},
     };
     QDomElement element = root.firstChildElement();
@@ -159,9 +162,9 @@ TEST(ReadProjectDocument, ReferenceValuesAreUnsigned32BitDecimals)
         quint64 index;
     };
     const Case cases[] = {
-        {"0", true, 0},          {"12", true, 12},        {"4294967295", true, 4294967295u},
-        {"007", true, 7},        {"12x", false, 0},       {"-1", false, 0},
-        {"", false, 0},          {"4294967296", false, 0}, {"0x10", false, 0},
+        {"0", true, 0},    {"12", true, 12},         {"4294967295", true, 4294967295u},
+        {"007", true, 7},  {"12x", false, 0},        {"-1", false, 0},
+        {"", false, 0},    {"4294967296", false, 0}, {"0x10", false, 0},
         {"1.5", false, 0},
     };
     for (const Case& c : cases) {

@@ -37,8 +37,7 @@ protected:
         for (StandInObject* object : StandInObject::Live())
             delete object;
     }
-    template <typename Fn>
-    QString FailureOf(Fn&& fn)
+    template <typename Fn> QString FailureOf(Fn&& fn)
     {
         try {
             fn();
@@ -162,8 +161,8 @@ TEST_F(ProjectFormatTest, WorkedExampleFileLoads)
     EXPECT_EQ(box->segments, 12);
     EXPECT_FALSE(box->visible);
     EXPECT_EQ(box->tint.rgba(), qRgba(255, 0, 0, 0x80));
-    EXPECT_EQ(StandInObject::Log(),
-              (QStringList{"load:Shelf", "load:Root", "load:Box", "loaded:Shelf", "loaded:Root", "loaded:Box"}));
+    EXPECT_EQ(StandInObject::Log(), (QStringList{"load:Shelf", "load:Root", "load:Box", "loaded:Shelf",
+                                                 "loaded:Root", "loaded:Box"}));
     EXPECT_EQ(StandInObject::LiveCount(), 3);
 }
 
@@ -210,7 +209,8 @@ TEST_F(ProjectFormatTest, ContextReachesEveryObject)
 TEST_F(ProjectFormatTest, RecordNobodyAsksForIsNotLeaked)
 {
     // The probe never reads "spare"; its object is made, told, and then deleted.
-    const QByteArray data = "<cartana><object class='test.probe' ref:spare='1'/><object class='test.mesh'/></cartana>";
+    const QByteArray data =
+        "<cartana><object class='test.probe' ref:spare='1'/><object class='test.mesh'/></cartana>";
     std::unique_ptr<QObject> root = LoadRoot(data);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(StandInObject::LiveCount(), 1);
@@ -337,7 +337,8 @@ TEST_F(ProjectFormatTest, EveryDamagedFileGivesItsText)
         {"damaged/two_roots.cartana", "Unsupported project format", false},
         {"damaged/empty_class.cartana", "object's class attribute is empty", false},
         {"damaged/bad_reference.cartana", "bad reference value", false},
-        {"damaged/dangling_reference.cartana", "Project has a reference to an inexistent node. Can't load this.", false},
+        {"damaged/dangling_reference.cartana",
+         "Project has a reference to an inexistent node. Can't load this.", false},
         {"damaged/unreachable_record.cartana",
          "Some nodes were not loaded, this means an error. Can't use the project.", false},
         {"damaged/unknown_class.cartana",
@@ -345,13 +346,19 @@ TEST_F(ProjectFormatTest, EveryDamagedFileGivesItsText)
         {"damaged/not_serializable_class.cartana",
          "Object 'test.plain' doesn't support serialization, so can't be loaded", false},
         {"damaged/empty_project.cartana", "The project is empty", false},
-        {"damaged/destroyed_object.cartana", "object[2] of class \"test.mesh\" doesn't implement ISerializable", false},
+        {"damaged/destroyed_object.cartana",
+         "object[2] of class \"test.mesh\" doesn't implement ISerializable", false},
         {"damaged/list_from_map.cartana",
-         "object[1] of class \"test.group\" was loaded as \"system.map\" and can't be converted to QObjectList", false},
+         "object[1] of class \"test.group\" was loaded as \"system.map\" and can't be converted to "
+         "QObjectList",
+         false},
         {"damaged/map_from_list.cartana",
-         "object[0] of class \"test.scene\" was loaded as \"system.list\" and can't be converted to QVariantMap", false},
+         "object[0] of class \"test.scene\" was loaded as \"system.list\" and can't be converted to "
+         "QVariantMap",
+         false},
         {"damaged/map_item_missing.cartana", "Can't load QVariantMap item #1", false},
-        {"damaged/factory_failure.cartana", "Project loading error at instantiation:\n" + brokenMessage, false},
+        {"damaged/factory_failure.cartana", "Project loading error at instantiation:\n" + brokenMessage,
+         false},
         {"damaged/object_refuses.cartana", "The failing object refuses to load", false},
         {"damaged/list_as_project.cartana", "Root item is a list or a map, not a project object", false},
         {"damaged/huge_count.cartana",
@@ -373,12 +380,12 @@ TEST_F(ProjectFormatTest, EveryDamagedFileGivesItsText)
 
 TEST_F(ProjectFormatTest, DeepDocumentsAreRefusedBeforeTheParserRuns)
 {
-    const QByteArray deep = "<cartana>" + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) +
-                            "<object class='test.mesh'/></cartana>";
+    const QByteArray deep = "<cartana>" + QByteArray("<a>").repeated(100000) +
+                            QByteArray("</a>").repeated(100000) + "<object class='test.mesh'/></cartana>";
     EXPECT_EQ(FailureOf([&] { LoadRoot(deep); }), "Can't parse the XML data");
-    const QByteArray shallowEnough = "<cartana><object class='test.mesh'>" +
-                                     QByteArray("<a>").repeated(kMaxDocumentNesting - 2) +
-                                     QByteArray("</a>").repeated(kMaxDocumentNesting - 2) + "</object></cartana>";
+    const QByteArray shallowEnough =
+        "<cartana><object class='test.mesh'>" + QByteArray("<a>").repeated(kMaxDocumentNesting - 2) +
+        QByteArray("</a>").repeated(kMaxDocumentNesting - 2) + "</object></cartana>";
     EXPECT_NE(LoadRoot(shallowEnough), nullptr);
 }
 
@@ -389,7 +396,8 @@ TEST_F(ProjectFormatTest, LongReferenceChainIsRefusedWithoutExhaustingTheStack)
     for (int i = 0; i < length; ++i)
         data += "<object class='test.probe' ref:a='" + QByteArray::number(i + 1 < length ? i + 1 : 0) + "'/>";
     data += "</cartana>";
-    EXPECT_EQ(FailureOf([&] { LoadRoot(data); }), "Project references are nested too deeply. Can't load this.");
+    EXPECT_EQ(FailureOf([&] { LoadRoot(data); }),
+              "Project references are nested too deeply. Can't load this.");
     EXPECT_EQ(StandInObject::LiveCount(), 0);
 }
 

@@ -39,8 +39,8 @@ TEST(ValueText, FloatsAreWrittenShortest)
     // Expected texts worked out by hand: the fewest significant digits whose nearest float
     // is the value itself.
     const Case cases[] = {
-        {7.817253f, "7.817253"},    // six digits ("7.81725") would read back as another float
-        {1234.567f, "1234.567"},    // six digits would give 1234.57
+        {7.817253f, "7.817253"}, // six digits ("7.81725") would read back as another float
+        {1234.567f, "1234.567"}, // six digits would give 1234.57
         {0.5f, "0.5"},
         {0.1f, "0.1"},
         {1.0f / 3.0f, "0.33333334"}, // needs eight digits
@@ -50,7 +50,7 @@ TEST(ValueText, FloatsAreWrittenShortest)
         {100.0f, "100"},
         {0.0f, "0"},
         {-0.0f, "-0"},
-        {1e-45f, "1e-45"},            // smallest subnormal
+        {1e-45f, "1e-45"}, // smallest subnormal
         {FLT_MIN, "1.1754944e-38"},
         {FLT_MAX, "3.402823466e+38"}, // Qt refuses "3.4028235e+38" and "3.40282347e+38" as out of range
     };
