@@ -27,7 +27,8 @@ using CallLog = std::vector<std::string>;
 class FakeListener : public IDisplayEventsListener
 {
 public:
-    FakeListener(std::string name, int priority, CallLog& log) : name(std::move(name)), priority(priority), log(log)
+    FakeListener(std::string name, int priority, CallLog& log)
+        : name(std::move(name)), priority(priority), log(log)
     {
     }
 
@@ -128,7 +129,8 @@ CallLog Only(const CallLog& log, const std::string& what)
 {
     CallLog result;
     for (const std::string& entry : log) {
-        if (entry.size() > what.size() + 1 && entry.compare(entry.size() - what.size(), what.size(), what) == 0 &&
+        if (entry.size() > what.size() + 1 &&
+            entry.compare(entry.size() - what.size(), what.size(), what) == 0 &&
             entry[entry.size() - what.size() - 1] == ':') {
             result.push_back(entry);
         }
@@ -224,8 +226,8 @@ TEST_F(HubTest, AReleaseNearItsPressIsAClick)
     };
     // The threshold is a distance of 4 pixels from the press at (100, 100).
     const Case cases[] = {
-        {{100, 100}, true}, {{103, 100}, true}, {{100, 97}, true}, {{102, 103}, true},  // sqrt(13)
-        {{104, 100}, false}, {{100, 104}, false}, {{103, 103}, false},                  // sqrt(18)
+        {{100, 100}, true},  {{103, 100}, true},  {{100, 97}, true},   {{102, 103}, true}, // sqrt(13)
+        {{104, 100}, false}, {{100, 104}, false}, {{103, 103}, false},                     // sqrt(18)
         {{96, 100}, false},  {{150, 180}, false},
     };
     FakeListener& listener = Add("l", 10);
@@ -325,8 +327,8 @@ TEST_F(HubTest, WheelDoubleClickDragAndDropStopAtTheFirstTaker)
     EXPECT_TRUE(hub.DoubleClick(1, QPoint(0, 0), Qt::NoModifier));
     EXPECT_TRUE(hub.DragMove(&shape));
     EXPECT_TRUE(hub.Drop(QPoint(9, 9), &shape));
-    EXPECT_EQ(log, (CallLog{"low:wheel", "mid:wheel", "low:double", "mid:double", "low:dragmove", "mid:dragmove",
-                            "low:drop", "mid:drop"}));
+    EXPECT_EQ(log, (CallLog{"low:wheel", "mid:wheel", "low:double", "mid:double", "low:dragmove",
+                            "mid:dragmove", "low:drop", "mid:drop"}));
     EXPECT_EQ(mid.lastDelta, -240);
     EXPECT_EQ(mid.lastPos, QPoint(9, 9));
     (void)low;
@@ -459,7 +461,8 @@ TEST_F(HubWidgetTest, MouseEventsOfTheViewAreRouted)
     EXPECT_EQ(camera.lastButtons, 2);
     SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {40, 20});
     SendMouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {41, 21});
-    EXPECT_EQ(log, (CallLog{"camera:resize", "camera:press", "camera:move", "camera:release", "camera:hover"}));
+    EXPECT_EQ(log,
+              (CallLog{"camera:resize", "camera:press", "camera:move", "camera:release", "camera:hover"}));
     EXPECT_TRUE(view.hasMouseTracking());
 }
 
@@ -470,13 +473,14 @@ TEST_F(HubWidgetTest, WheelUsesTheVerticalAngleElseTheHorizontal)
         QPoint angle;
         int delta;
     };
-    const Case cases[] = {{{0, 120}, 120}, {{0, -240}, -240}, {{120, 0}, 120}, {{30, -360}, -360}, {{-15, 0}, -15}};
+    const Case cases[] = {
+        {{0, 120}, 120}, {{0, -240}, -240}, {{120, 0}, 120}, {{30, -360}, -360}, {{-15, 0}, -15}};
     FakeListener& camera = Add("camera", 100);
     camera.takeWheel = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "angle " << c.angle.x() << "," << c.angle.y());
-        QWheelEvent event(QPointF(5, 5), QPointF(view.mapToGlobal(QPoint(5, 5))), QPoint(), c.angle, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(5, 5), QPointF(view.mapToGlobal(QPoint(5, 5))), QPoint(), c.angle,
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&view, &event);
         EXPECT_EQ(camera.lastDelta, c.delta);
     }

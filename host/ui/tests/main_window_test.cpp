@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,11 +32,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QUrl>
 
 namespace {
@@ -69,8 +69,9 @@ TEST_F(MainWindowTest, TheHostsMenusAndTheirCommands)
 {
     MainWindow* window = OpenWindow();
     EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{"File", "Edit", "View", "Tools", "Help"}));
-    EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("File"))->actions()),
-              (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Save As...", "|", "Close", "Quit"}));
+    EXPECT_EQ(
+        Texts(TopMenu(window, QStringLiteral("File"))->actions()),
+        (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Save As...", "|", "Close", "Quit"}));
     EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("Edit"))->actions()),
               (QStringList{"Undo", "Redo", "|", "Preferences..."}));
     EXPECT_FALSE(Texts(TopMenu(window, QStringLiteral("Help"))->actions()).isEmpty());
@@ -85,8 +86,8 @@ TEST_F(MainWindowTest, PlugInCommandsJoinTheHostsMenus)
     ui->AddAction(QStringLiteral("/File/Publish"), new QAction(QStringLiteral("To Augment...")), 0);
     ui->AddAction(QStringLiteral("Edit"), new QAction(QStringLiteral("Copy")), 10);
     EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("File"))->actions()),
-              (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Publish", "Save As...", "|", "Close",
-                           "Quit"}));
+              (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Publish", "Save As...", "|",
+                           "Close", "Quit"}));
     ASSERT_NE(publish->menu(), nullptr);
     EXPECT_EQ(Texts(publish->menu()->actions()), (QStringList{"To Augment..."}));
     EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("Edit"))->actions()),
@@ -134,16 +135,16 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrder)
     ui->AddToolbarButton(new QAction(QStringLiteral("Render...")), 20);
     ui->AddToolbarButton(new QAction(QStringLiteral("Fit To View")), 5);
     EXPECT_EQ(Texts(window->MainToolBar()->actions()),
-              (QStringList{"Fit To View", "Selection", "Translation", "Rotation", "Scale", "Camera Center", "|",
-                           "|", "Render..."}));
+              (QStringList{"Fit To View", "Selection", "Translation", "Rotation", "Scale", "Camera Center",
+                           "|", "|", "Render..."}));
 }
 
 TEST_F(MainWindowTest, TheViewOfTheLowestOrderIsAttachedToTheDocument)
 {
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.other"), QStringLiteral("Other"),
-                                                   300);
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"), QStringLiteral("Fake"),
-                                                   100);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.other"),
+                                                  QStringLiteral("Other"), 300);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"),
+                                                  QStringLiteral("Fake"), 100);
     Document* document = nullptr;
     MainWindow* window = OpenWindow(&document);
     auto* view = qobject_cast<FakeView*>(window->View());
@@ -166,10 +167,10 @@ TEST_F(MainWindowTest, TheViewOfTheLowestOrderIsAttachedToTheDocument)
 
 TEST_F(MainWindowTest, TheViewMenuSwitchesDrivers)
 {
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"), QStringLiteral("Fake"),
-                                                   100);
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.other"), QStringLiteral("Other"),
-                                                   300);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"),
+                                                  QStringLiteral("Fake"), 100);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.other"),
+                                                  QStringLiteral("Other"), 300);
     MainWindow* window = OpenWindow();
     const int before = FakeView::alive;
     QMenu* viewMenu = TopMenu(window, QStringLiteral("View"));
@@ -186,11 +187,11 @@ TEST_F(MainWindowTest, TheViewMenuSwitchesDrivers)
 TEST_F(MainWindowTest, ADriverThatFailsGivesWayToTheNext)
 {
     host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.broken"),
-                                                   QStringLiteral("Broken"), 50);
+                                                  QStringLiteral("Broken"), 50);
     host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.missing"),
-                                                   QStringLiteral("Missing"), 60);
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"), QStringLiteral("Fake"),
-                                                   100);
+                                                  QStringLiteral("Missing"), 60);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"),
+                                                  QStringLiteral("Fake"), 100);
     MainWindow* window = OpenWindow();
     EXPECT_EQ(window->DriverId(), QStringLiteral("drivers.display.test.fake"));
     EXPECT_TRUE(LogHas(*host, QStringLiteral("no graphics here")));
@@ -215,8 +216,8 @@ TEST_F(MainWindowTest, WithoutADriverThePlaceholderStillTakesViewEvents)
 
 TEST_F(MainWindowTest, ScreenshotsComeFromTheDriver)
 {
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"), QStringLiteral("Fake"),
-                                                   100);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"),
+                                                  QStringLiteral("Fake"), 100);
     MainWindow* window = OpenWindow();
     IImage* image = window->UserInterfaceObject()->TakeScreenshot();
     ASSERT_NE(image, nullptr);
@@ -397,7 +398,10 @@ public:
     {
         return factory->Create(QStringLiteral("scene"));
     }
-    QObjectList LoadList(const QByteArray&, IObjectFactory*, const QMap<QString, QObject*>&) override { return {}; }
+    QObjectList LoadList(const QByteArray&, IObjectFactory*, const QMap<QString, QObject*>&) override
+    {
+        return {};
+    }
 };
 
 TEST_F(MainWindowTest, FilesDroppedOnTheWindowAreOpened)
@@ -473,7 +477,8 @@ TEST_F(MainWindowTest, ListenersOwnedByTheSceneCanLeaveAfterTheWindowIsGone)
 {
     Document* document = nullptr;
     MainWindow* window = OpenWindow(&document);
-    QPointer<QObject> listener = new SceneChildListener(document->HostSceneObject(), window->UserInterfaceObject());
+    QPointer<QObject> listener =
+        new SceneChildListener(document->HostSceneObject(), window->UserInterfaceObject());
     EXPECT_EQ(window->Hub()->ListenerCount(), 1);
     host->DocumentsList()->CloseDocument(document);
     Settle();

@@ -21,8 +21,8 @@ QString Describe(const QMenu* menu)
         if (action->isSeparator()) {
             parts.append(QStringLiteral("|"));
         } else if (action->menu()) {
-            parts.append(MenuModel::PlainText(action->text()) + QStringLiteral(">[") + Describe(action->menu()) +
-                         QStringLiteral("]"));
+            parts.append(MenuModel::PlainText(action->text()) + QStringLiteral(">[") +
+                         Describe(action->menu()) + QStringLiteral("]"));
         } else {
             parts.append(MenuModel::PlainText(action->text()));
         }
@@ -86,13 +86,17 @@ protected:
 TEST_F(MenuModelTest, PathRules)
 {
     const Scenario scenarios[] = {
-        {"ascending priority, a leading slash ignored", {{"Scene", "Twenty", 20}, {"/Scene", "Ten", 10}},
-         "Scene", "Ten,Twenty"},
+        {"ascending priority, a leading slash ignored",
+         {{"Scene", "Twenty", 20}, {"/Scene", "Ten", 10}},
+         "Scene",
+         "Ten,Twenty"},
         {"equal priorities in call order",
          {{"Render", "First", 5}, {"Render", "Second", 5}, {"Render", "Early", 1}, {"/Render", "Third", 5}},
-         "Render", "Early,First,Second,Third"},
+         "Render",
+         "Early,First,Second,Third"},
         {"separators are entries like the others",
-         {{"Scene", "Gizmo", 20}, {"Scene", "-", 30}, {"Scene", "Camera", 40}, {"Scene", "-", 20}}, "Scene",
+         {{"Scene", "Gizmo", 20}, {"Scene", "-", 30}, {"Scene", "Camera", 40}, {"Scene", "-", 20}},
+         "Scene",
          "Gizmo,|,|,Camera"},
         {"a plain action named by a path becomes a submenu in place",
          {{"Scene", "-", 20},
@@ -100,17 +104,24 @@ TEST_F(MenuModelTest, PathRules)
           {"Scene/Create", "Light", 0},
           {"Scene/Create", "Group", 0},
           {"Scene", "Delete", 15}},
-         "Scene", "Create>[Light,Group],Delete,|"},
+         "Scene",
+         "Create>[Light,Group],Delete,|"},
         {"the submenu of an action added to a host menu",
-         {{"/File", "Publish", 50}, {"/File/Publish", "To Augment", 0}, {"/File/Publish", "To Imgur", -1}}, "File",
+         {{"/File", "Publish", 50}, {"/File/Publish", "To Augment", 0}, {"/File/Publish", "To Imgur", -1}},
+         "File",
          "Publish>[To Imgur,To Augment]"},
-        {"missing menus are created at every depth", {{"Scene/Create/Lights", "Spot", 3}}, "Scene",
+        {"missing menus are created at every depth",
+         {{"Scene/Create/Lights", "Spot", 3}},
+         "Scene",
          "Create>[Lights>[Spot]]"},
-        {"components match without markers and case", {{"file", "Export", 5}, {"FILE", "Import", 4}}, "&File",
+        {"components match without markers and case",
+         {{"file", "Export", 5}, {"FILE", "Import", 4}},
+         "&File",
          "Import,Export"},
         {"empty components are ignored", {{"//Scene//Create/", "Box", 1}}, "Scene/Create", "Box"},
         {"a created submenu takes the priority of the call that made it",
-         {{"Scene", "Alpha", 10}, {"Scene/Zeta", "Inner", 5}, {"Scene", "Omega", 20}}, "Scene",
+         {{"Scene", "Alpha", 10}, {"Scene/Zeta", "Inner", 5}, {"Scene", "Omega", 20}},
+         "Scene",
          "Zeta>[Inner],Alpha,Omega"},
     };
     for (const Scenario& s : scenarios) {
@@ -170,8 +181,11 @@ TEST(PlainText, MarkersAreRemoved)
         const char* text;
         const char* plain;
     };
-    const Case cases[] = {{"&File", "File"}, {"Save &As...", "Save As..."}, {"Fish && Chips", "Fish & Chips"},
-                          {"  Scene ", "Scene"}, {"", ""}};
+    const Case cases[] = {{"&File", "File"},
+                          {"Save &As...", "Save As..."},
+                          {"Fish && Chips", "Fish & Chips"},
+                          {"  Scene ", "Scene"},
+                          {"", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(MenuModel::PlainText(QString::fromLatin1(c.text)), QString::fromLatin1(c.plain));
@@ -188,7 +202,7 @@ TEST(OrderedActions, ToolBarButtonsInAscendingOrderEqualOrdersInCallOrder)
         int order;
     };
     // The rendering commands put a separator before "Render..." at the same order.
-    const Button buttons[] = {{"Selection", 10}, {"Translation", 10}, {"-", 10}, {"Shapes", 0},
+    const Button buttons[] = {{"Selection", 10}, {"Translation", 10}, {"-", 10},  {"Shapes", 0},
                               {"-", 20},         {"Render...", 20},   {"Fit", 15}};
     for (const Button& b : buttons) {
         auto* action = new QAction(QString::fromLatin1(b.text), &owner);

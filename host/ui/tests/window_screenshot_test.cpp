@@ -15,8 +15,8 @@ using WindowScreenshotTest = WindowTest;
 
 TEST_F(WindowScreenshotTest, AFurnishedWindowIsSavedAsAPicture)
 {
-    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"), QStringLiteral("Fake"),
-                                                   100);
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"),
+                                                  QStringLiteral("Fake"), 100);
     MainWindow* window = OpenWindow();
     IUserInterface* ui = window->UserInterfaceObject();
     for (const char* title : {"Shapes", "Camera"}) {

@@ -1,0 +1,53 @@
+// "cartana --list" on a folder of plug-ins.
+#include "test_plugins.h"
+
+namespace {
+
+TEST(CartanaList, ListsEachPluginWithItsIdsAndReportsBrokenFiles)
+{
+    QTemporaryDir folder;
+    QTemporaryDir settings;
+    CopyPlugin(ProbePlugin(), folder);
+    WriteBrokenLibrary(folder, QStringLiteral("libbroken.so"));
+    const RunResult run =
+        RunCartana({QStringLiteral("--list"), QStringLiteral("--plugins"), folder.path()}, settings);
+    ASSERT_FALSE(run.crashed) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* id :
+         {"probe", "generator.test.Probe", "drivers.display.test.probe", "properties.page.Probe",
+          "renderer.test.probe", "saver.test.probe", "loader.test.probe", "uploaders.test.probe",
+          "Probe Tool", "job-manager.test.probe", "scripting.test.probe"}) {
+        EXPECT_TRUE(run.out.contains(QLatin1String(id))) << id << "\n" << run.out.toStdString();
+    }
+    // Reported on the listing and in the log, and skipped.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Skipped files (1)"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("libbroken.so")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("libbroken.so")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Plug-ins (1)")));
+}
+
+TEST(CartanaList, AnEmptyFolderListsOnlyTheHost)
+{
+    QTemporaryDir folder;
+    QTemporaryDir settings;
+    const RunResult run =
+        RunCartana({QStringLiteral("--list"), QStringLiteral("--plugins"), folder.path()}, settings);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Plug-ins (0)")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("generator.external.model")));
+}
+
+TEST(CartanaCommandLine, UsageErrorsExitWithTwo)
+{
+    QTemporaryDir settings;
+    const RunResult run = RunCartana({QStringLiteral("--no-such-option")}, settings);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Unknown option \"--no-such-option\"")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Usage:")));
+
+    const RunResult help = RunCartana({QStringLiteral("--help")}, settings);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("cartana render <project>")));
+}
+
+} // namespace
