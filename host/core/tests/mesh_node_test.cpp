@@ -58,8 +58,8 @@ TEST_F(MeshNodeTest, PutToTheFloorUsesTheWorldBoxUnderATransformedParent)
     INode* group = scene->GetRoot()->AddGroup(QStringLiteral("G"));
     qobject_cast<HostNode*>(group)->SetTranslation({0, 0, 10}, false);
     qobject_cast<HostNode*>(group)->SetScale({2, 2, 2}, false);
-    MeshNode* node = AddBoxNode(scene, QStringLiteral("Box"), TBBox<float>{{0, 0, 1}, {1, 1, 3}}, QStringLiteral("m"),
-                                {}, qobject_cast<HostNode*>(group));
+    MeshNode* node = AddBoxNode(scene, QStringLiteral("Box"), TBBox<float>{{0, 0, 1}, {1, 1, 3}},
+                                QStringLiteral("m"), {}, qobject_cast<HostNode*>(group));
     // World z of the box: 10 + 2 * (1..3) = 12..16; the drop of 12 is 6 in the parent's frame.
     node->PutToTheFloor();
     EXPECT_FLOAT_EQ(node->GetTranslation().z, -6.0f);

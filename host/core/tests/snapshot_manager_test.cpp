@@ -77,9 +77,9 @@ TEST_F(SnapshotManagerTest, EasingTable)
     {
         float t, s, e, expected;
     } cases[] = {
-        {0.0f, 0.3f, 0.3f, 0.0f},    {1.0f, 0.3f, 0.3f, 1.0f},         {0.5f, 0.0f, 1.0f, 0.125f},
-        {0.5f, 1.0f, 0.0f, 0.875f},  {0.5f, 1.0f / 3, 1.0f / 3, 0.5f}, {0.25f, 0.5f, 0.5f, 0.296875f},
-        {-1.0f, 0.5f, 0.5f, 0.0f},   {2.0f, 0.5f, 0.5f, 1.0f},
+        {0.0f, 0.3f, 0.3f, 0.0f},   {1.0f, 0.3f, 0.3f, 1.0f},         {0.5f, 0.0f, 1.0f, 0.125f},
+        {0.5f, 1.0f, 0.0f, 0.875f}, {0.5f, 1.0f / 3, 1.0f / 3, 0.5f}, {0.25f, 0.5f, 0.5f, 0.296875f},
+        {-1.0f, 0.5f, 0.5f, 0.0f},  {2.0f, 0.5f, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t=" << c.t << " s=" << c.s << " e=" << c.e);

@@ -1,9 +1,13 @@
 #include <vortatest/memory_serialization.h>
 
+#include <vortatest/test_registration.h>
+
 #include <vorta/Exceptions.h>
 
 #include <QColor>
+#include <QDataStream>
 #include <QPointer>
+#include <QSet>
 #include <cmath>
 #include <functional>
 
@@ -111,15 +115,16 @@ namespace {
 class ArchiveSaver : public ISaver
 {
 public:
-    ArchiveSaver(MemoryArchive* archive, int record, const QString& context)
-        : archive_(archive), record_(record), context_(context)
+    ArchiveSaver(MemoryArchive* archive, int record, const QString& context,
+                 const QSet<QObject*>* excluded = nullptr)
+        : archive_(archive), record_(record), context_(context), excluded_(excluded)
     {
     }
 
     // The record of the object, saved first when it has none; -1 when it cannot be saved.
     int RecordOf(QObject* object)
     {
-        if (!object)
+        if (!object || (excluded_ && excluded_->contains(object)))
             return -1;
         for (size_t i = 0; i < archive_->records.size(); ++i) {
             if (archive_->records[i].object == object)
@@ -133,7 +138,7 @@ public:
         record.object = object;
         archive_->records.push_back(record);
         const int index = int(archive_->records.size()) - 1;
-        ArchiveSaver inner(archive_, index, context_);
+        ArchiveSaver inner(archive_, index, context_, excluded_);
         serializable->Save(&inner);
         return index;
     }
@@ -174,17 +179,20 @@ private:
     MemoryArchive* archive_;
     int record_;
     QString context_;
+    const QSet<QObject*>* excluded_;
 };
 
 class ArchiveLoader : public ILoader
 {
 public:
-    ArchiveLoader(MemoryArchive* archive, int record, const QString& context)
-        : archive_(archive), record_(record), context_(context)
+    ArchiveLoader(MemoryArchive* archive, int record, const QString& context,
+                  const QMap<QString, QObject*>& externals)
+        : archive_(archive), record_(record), context_(context), externals_(externals)
     {
     }
 
-    static void LoadRecord(MemoryArchive* archive, int index, const QString& context)
+    static void LoadRecord(MemoryArchive* archive, int index, const QString& context,
+                           const QMap<QString, QObject*>& externals)
     {
         MemoryArchive::Record& record = archive->records[size_t(index)];
         if (record.loaded)
@@ -193,7 +201,7 @@ public:
         ISerializable* serializable = qobject_cast<ISerializable*>(record.object);
         if (!serializable)
             throw LoadingException(QStringLiteral("object[%1] doesn't implement ISerializable").arg(index));
-        ArchiveLoader loader(archive, index, context);
+        ArchiveLoader loader(archive, index, context, externals);
         serializable->Load(&loader);
     }
 
@@ -201,7 +209,7 @@ public:
     {
         if (index < 0 || size_t(index) >= archive_->records.size())
             return nullptr;
-        LoadRecord(archive_, index, context_);
+        LoadRecord(archive_, index, context_, externals_);
         return archive_->records[size_t(index)].object;
     }
 
@@ -214,7 +222,7 @@ public:
     QObject* Object(const QString& key) override
     {
         const auto& refs = archive_->records[size_t(record_)].references;
-        return refs.contains(key) ? At(refs.value(key)) : nullptr;
+        return refs.contains(key) ? At(refs.value(key)) : externals_.value(key);
     }
     QObjectList ObjectList(const QString& key) override
     {
@@ -235,7 +243,10 @@ private:
     MemoryArchive* archive_;
     int record_;
     QString context_;
+    const QMap<QString, QObject*>& externals_;
 };
+
+const char kListClass[] = "system.list";
 
 } // namespace
 
@@ -252,11 +263,29 @@ void MemoryArchive::Save(QObject* root, const QString& context)
 
 QObject* MemoryArchive::Load(IObjectFactory* factory, const QString& context)
 {
+    return LoadRecords(factory, context, QMap<QString, QObject*>(), nullptr);
+}
+
+QObjectList MemoryArchive::LoadList(IObjectFactory* factory, const QMap<QString, QObject*>& externals)
+{
+    QObjectList list;
+    LoadRecords(factory, QString(), externals, &list);
+    return list;
+}
+
+QObject* MemoryArchive::LoadRecords(IObjectFactory* factory, const QString& context,
+                                    const QMap<QString, QObject*>& externals, QObjectList* list)
+{
     if (records.empty())
         throw LoadingException(QStringLiteral("The project is empty"));
+    const bool listForm = records[0].classId == QLatin1String(kListClass);
+    if (listForm != (list != nullptr))
+        throw LoadingException(listForm ? QStringLiteral("The root is a list")
+                                        : QStringLiteral("Root item is not a list"));
     std::vector<QPointer<QObject>> created;
     try {
-        for (Record& record : records) {
+        for (size_t i = listForm ? 1 : 0; i < records.size(); ++i) {
+            Record& record = records[i];
             record.loaded = false;
             record.object = factory->Create(record.classId);
             if (!record.object)
@@ -265,7 +294,18 @@ QObject* MemoryArchive::Load(IObjectFactory* factory, const QString& context)
                         .arg(record.classId));
             created.push_back(record.object);
         }
-        ArchiveLoader::LoadRecord(this, 0, context);
+        if (listForm) {
+            for (int index : records[0].lists.value(QStringLiteral("items"))) {
+                if (index > 0 && size_t(index) < records.size()) {
+                    ArchiveLoader::LoadRecord(this, index, context, externals);
+                    list->append(records[size_t(index)].object);
+                } else {
+                    list->append(nullptr);
+                }
+            }
+        } else {
+            ArchiveLoader::LoadRecord(this, 0, context, externals);
+        }
         for (Record& record : records) {
             if (ISerializable* serializable = qobject_cast<ISerializable*>(record.object))
                 serializable->OnLoaded();
@@ -275,12 +315,60 @@ QObject* MemoryArchive::Load(IObjectFactory* factory, const QString& context)
             delete it->data();
         for (Record& record : records)
             record.object = nullptr;
+        if (list)
+            list->clear();
         throw;
     }
-    QObject* root = records[0].object;
+    QObject* root = listForm ? nullptr : records[0].object;
     for (Record& record : records)
         record.object = nullptr;
     return root;
+}
+
+void MemoryArchive::SaveList(const QObjectList& objects, const QSet<QObject*>& excluded)
+{
+    records.clear();
+    Record list;
+    list.classId = QString::fromLatin1(kListClass);
+    records.push_back(list);
+    ArchiveSaver top(this, -1, QString(), &excluded);
+    QList<int> items;
+    for (QObject* object : objects)
+        items.append(top.RecordOf(object));
+    records[0].lists.insert(QStringLiteral("items"), items);
+    for (Record& record : records) {
+        record.object = nullptr;
+        record.loaded = false;
+    }
+}
+
+QByteArray MemoryArchive::ToBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << QByteArray("memory-archive") << quint32(records.size());
+    for (const Record& r : records)
+        out << r.classId << r.values << r.references << r.lists << r.maps;
+    return bytes;
+}
+
+MemoryArchive MemoryArchive::FromBytes(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    QByteArray magic;
+    quint32 count = 0;
+    in >> magic >> count;
+    if (magic != "memory-archive" || in.status() != QDataStream::Ok || count > 1000000)
+        throw LoadingException(QStringLiteral("Can't parse the data"));
+    MemoryArchive archive;
+    for (quint32 i = 0; i < count; ++i) {
+        Record r;
+        in >> r.classId >> r.values >> r.references >> r.lists >> r.maps;
+        if (in.status() != QDataStream::Ok)
+            throw LoadingException(QStringLiteral("Can't parse the data"));
+        archive.records.push_back(r);
+    }
+    return archive;
 }
 
 const MemoryArchive::Record* MemoryArchive::Find(const QString& classId) const
@@ -290,4 +378,43 @@ const MemoryArchive::Record* MemoryArchive::Find(const QString& classId) const
             return &record;
     }
     return nullptr;
+}
+
+// ---- project format over archives
+
+QByteArray MemorySceneSaver::Save(QObject* root, const QString& context)
+{
+    MemoryArchive archive;
+    archive.Save(root, context);
+    return archive.ToBytes();
+}
+
+QByteArray MemorySceneSaver::SaveList(const QObjectList& objects, const QSet<QObject*>& excluded)
+{
+    MemoryArchive archive;
+    archive.SaveList(objects, excluded);
+    return archive.ToBytes();
+}
+
+QObject* MemorySceneLoader::Load(const QByteArray& data, IObjectFactory* factory, const QString& context)
+{
+    MemoryArchive archive = MemoryArchive::FromBytes(data);
+    return archive.Load(factory, context);
+}
+
+QObjectList MemorySceneLoader::LoadList(const QByteArray& data, IObjectFactory* factory,
+                                        const QMap<QString, QObject*>& externals)
+{
+    MemoryArchive archive = MemoryArchive::FromBytes(data);
+    return archive.LoadList(factory, externals);
+}
+
+void RegisterMemoryProjectFormat(ISerializersRegistry* registry)
+{
+    RegisterTestClass<MemorySceneSaver>();
+    RegisterTestClass<MemorySceneLoader>();
+    const SerializerFormat format{QStringLiteral("Memory Project"), QStringLiteral("document/cartana"),
+                                  QStringLiteral("cartana")};
+    registry->RegisterSaver(QString::fromLatin1(MemorySceneSaver::staticClassName()), format);
+    registry->RegisterLoader(QString::fromLatin1(MemorySceneLoader::staticClassName()), format);
 }

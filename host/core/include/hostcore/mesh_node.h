@@ -5,6 +5,7 @@
 #include <hostcore/host_node.h>
 
 #include <vorta/Generators.h>
+#include <vorta/Materials.h>
 #include <vorta/Mesh.h>
 
 #include <QMap>

@@ -96,8 +96,48 @@ public:
     // throw (the objects made so far are then deleted). The caller receives the root.
     QObject* Load(IObjectFactory* factory, const QString& context = QString());
 
+    // The list form: record 0 is a list (class "system.list") of the objects under "items";
+    // excluded objects, and what only they reach, are left out.
+    void SaveList(const QObjectList& objects, const QSet<QObject*>& excluded);
+    // The objects of a list archive; references that are not in it are answered from externals.
+    QObjectList LoadList(IObjectFactory* factory, const QMap<QString, QObject*>& externals);
+
+    // The records as bytes and back (throws LoadingException for bytes that are no archive).
+    QByteArray ToBytes() const;
+    static MemoryArchive FromBytes(const QByteArray& bytes);
+
     // The first record of that class, or null.
     const Record* Find(const QString& classId) const;
 
     std::vector<Record> records;
+
+private:
+    QObject* LoadRecords(IObjectFactory* factory, const QString& context,
+                         const QMap<QString, QObject*>& externals, QObjectList* list);
 };
+
+// A project saver and loader over MemoryArchive bytes, for tests that save, open or paste
+// without the project format plug-in. Registered as "saver.memory" / "loader.memory" for the
+// format ("Memory Project", "document/cartana", "cartana").
+class MemorySceneSaver : public ISceneSaver
+{
+    Q_OBJECT
+public:
+    static const char* staticClassName() { return "saver.memory"; }
+    Q_INVOKABLE MemorySceneSaver() = default;
+    QByteArray Save(QObject* root, const QString& context) override;
+    QByteArray SaveList(const QObjectList& objects, const QSet<QObject*>& excluded) override;
+};
+
+class MemorySceneLoader : public ISceneLoader
+{
+    Q_OBJECT
+public:
+    static const char* staticClassName() { return "loader.memory"; }
+    Q_INVOKABLE MemorySceneLoader() = default;
+    QObject* Load(const QByteArray& data, IObjectFactory* factory, const QString& context) override;
+    QObjectList LoadList(const QByteArray& data, IObjectFactory* factory,
+                         const QMap<QString, QObject*>& externals) override;
+};
+
+void RegisterMemoryProjectFormat(ISerializersRegistry* registry);

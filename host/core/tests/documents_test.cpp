@@ -1,0 +1,162 @@
+// Saving and opening documents, the recent files list, the modified state, and the node
+// clipboard, over a project format made for tests.
+#include "test_generator.h"
+
+#include <vortatest/memory_serialization.h>
+#include <vortatest/mesh_fixtures.h>
+#include <vortatest/test_host.h>
+#include <vortatest/test_registration.h>
+
+#include <hostcore/document.h>
+#include <hostcore/document_undo.h>
+#include <hostcore/documents_manager.h>
+#include <hostcore/host_scene.h>
+#include <hostcore/mesh_node.h>
+
+#include <vorta/Settings.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTestClass<TestBoxGenerator>();
+        RegisterMemoryProjectFormat(host.App().Serializers());
+        ASSERT_TRUE(dir.isValid());
+        manager = host.App().DocumentsList();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    TestHost host;
+    QTemporaryDir dir;
+    DocumentsManager* manager = nullptr;
+};
+
+TEST_F(DocumentsTest, SavedDocumentOpensAgainWithItsScene)
+{
+    Document* document = host.NewDocument(true);
+    HostScene* scene = document->HostSceneObject();
+    MeshNode* mesh = qobject_cast<MeshNode*>(
+        scene->GetRoot()->AddMesh(QStringLiteral("Box"), QStringLiteral("generator.test.box")));
+    qobject_cast<TestBoxGenerator*>(mesh->GetGenerator())->SetWidth(17.0f);
+    EXPECT_TRUE(document->IsModified());
+
+    manager->SaveDocument(document, Path(QStringLiteral("shelf.cartana")));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->FilePath(), QFileInfo(Path(QStringLiteral("shelf.cartana"))).absoluteFilePath());
+    EXPECT_EQ(document->DisplayName(), QStringLiteral("shelf.cartana"));
+
+    ASSERT_TRUE(manager->CloseDocument(document));
+    Document* reopened =
+        static_cast<Document*>(manager->OpenDocument(Path(QStringLiteral("shelf.cartana")), false));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_EQ(reopened->Scene()->GetRoot()->GetChildren().size(), 1u);
+    MeshNode* back = qobject_cast<MeshNode*>(reopened->Scene()->GetRoot()->GetChildren()[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->GetBBox().max.x - back->GetBBox().min.x, 17.0f);
+    // Opening the same file again gives the open window.
+    EXPECT_EQ(manager->OpenDocument(Path(QStringLiteral("shelf.cartana")), false), reopened);
+}
+
+TEST_F(DocumentsTest, RecentFilesAreNewestFirstWithoutDuplicatesAndAtMostTen)
+{
+    for (int i = 0; i < 12; ++i)
+        manager->AddRecentFile(Path(QStringLiteral("p%1.cartana").arg(i)));
+    manager->AddRecentFile(Path(QStringLiteral("p5.cartana")));
+    const QStringList mru = host.App().Settings()->Value(QStringLiteral("mru")).toStringList();
+    ASSERT_EQ(mru.size(), 10);
+    EXPECT_EQ(QFileInfo(mru[0]).fileName(), QStringLiteral("p5.cartana"));
+    EXPECT_EQ(QFileInfo(mru[1]).fileName(), QStringLiteral("p11.cartana"));
+    // p5 left its old place: p4 .. p2 moved up.
+    EXPECT_EQ(QFileInfo(mru[7]).fileName(), QStringLiteral("p4.cartana"));
+    EXPECT_EQ(QFileInfo(mru[9]).fileName(), QStringLiteral("p2.cartana"));
+    EXPECT_EQ(mru.filter(QStringLiteral("p5.cartana")).size(), 1);
+}
+
+TEST_F(DocumentsTest, SavingAndOpeningWindowsUpdateTheRecentFiles)
+{
+    Document* document = host.NewDocument(true);
+    manager->SaveDocument(document, Path(QStringLiteral("a.cartana")));
+    Document* windowless = host.NewDocument(false);
+    manager->SaveDocument(windowless, Path(QStringLiteral("b.cartana")));
+    const QStringList mru = host.App().Settings()->Value(QStringLiteral("mru")).toStringList();
+    ASSERT_EQ(mru.size(), 1); // job scenes and other windowless saves do not count
+    EXPECT_TRUE(mru[0].endsWith(QStringLiteral("a.cartana")));
+}
+
+TEST_F(DocumentsTest, MetadataChangesMarkTheDocumentModified)
+{
+    Document* document = host.NewDocument(false);
+    EXPECT_FALSE(document->IsModified());
+    document->Scene()->SetMetadata(QStringLiteral("render.width"), 640);
+    EXPECT_TRUE(document->IsModified());
+    document->SetUnmodified();
+    document->Scene()->SetMetadata(QStringLiteral("render.width"), 640); // the same value again
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(DocumentsTest, ClosingAModifiedDocumentAsksFirst)
+{
+    Document* document = host.NewDocument(true);
+    document->Scene()->GetRoot()->AddGroup(QStringLiteral("G"));
+    host.Windows().answer = 1; // No
+    EXPECT_FALSE(manager->CloseDocument(document, true));
+    EXPECT_EQ(host.Windows().questions.size(), 1);
+    EXPECT_TRUE(manager->Documents().contains(document));
+    host.Windows().answer = 2; // Yes
+    EXPECT_TRUE(manager->CloseDocument(document, true));
+    EXPECT_FALSE(manager->Documents().contains(document));
+    EXPECT_EQ(host.Windows().WindowOf(document), nullptr); // the window went first
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DocumentsTest, CopyAndPasteNodesWithUndo)
+{
+    HostScene* scene = host.NewScene();
+    INode* group = scene->GetRoot()->AddGroup(QStringLiteral("Group"));
+    MeshNode* box = AddBoxNode(scene, QStringLiteral("Box"), TBBox<float>{{0, 0, 0}, {1, 2, 3}},
+                               QStringLiteral("m"), {}, qobject_cast<HostNode*>(group));
+    box->GetMaterials()[0]->SetOpacity(0.3f);
+    EXPECT_FALSE(scene->CanCopy());
+    scene->SetSelection(NodeList{group}, SELECTION_REPLACE);
+    ASSERT_TRUE(scene->CanCopy());
+    scene->Copy();
+    EXPECT_TRUE(scene->CanPaste());
+
+    QUndoStack* stack = scene->Undo()->Stack();
+    const int steps = stack->index();
+    scene->Paste();
+    EXPECT_EQ(stack->index(), steps + 1);
+    ASSERT_EQ(scene->GetRoot()->GetChildren().size(), 2u);
+    INode* pasted = scene->GetRoot()->GetChildren()[1];
+    EXPECT_NE(pasted, group);
+    EXPECT_EQ(pasted->GetName(), QStringLiteral("Group"));
+    EXPECT_EQ(pasted->GetScene(), scene);
+    EXPECT_EQ(scene->GetSelection(), NodeList{pasted});
+    ASSERT_EQ(pasted->GetChildren().size(), 1u);
+    MeshNode* copy = qobject_cast<MeshNode*>(pasted->GetChildren()[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->GetBBox().max.z, 3.0f);
+    EXPECT_FLOAT_EQ(copy->GetMaterials()[0]->GetOpacity(), 0.3f);
+
+    stack->undo();
+    EXPECT_EQ(scene->GetRoot()->GetChildren().size(), 1u);
+
+    scene->SetSelection(NodeList{group}, SELECTION_REPLACE);
+    scene->Cut();
+    EXPECT_TRUE(scene->GetRoot()->GetChildren().empty());
+    scene->Paste();
+    EXPECT_EQ(scene->GetRoot()->GetChildren().size(), 1u);
+}
+
+} // namespace
