@@ -1,0 +1,149 @@
+#include "gltf_preflight.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+constexpr int kFloat = 5126;
+
+QByteArray IdentityMatrices(int count)
+{
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    QByteArray data;
+    for (int i = 0; i < count; ++i)
+        data.append(reinterpret_cast<const char*>(identity), sizeof identity);
+    return data;
+}
+
+// Checks the skins of a glTF 2.0 document; adds identity inverse bind matrices where a skin
+// has none. Returns false with `error` set when a skin cannot be read safely.
+bool FixSkins(QJsonObject& doc, bool& changed, QString* error)
+{
+    QJsonArray skins = doc.value("skins").toArray();
+    QJsonArray accessors = doc.value("accessors").toArray();
+    QJsonArray views = doc.value("bufferViews").toArray();
+    QJsonArray buffers = doc.value("buffers").toArray();
+    for (int s = 0; s < skins.size(); ++s) {
+        QJsonObject skin = skins[s].toObject();
+        const int joints = skin.value("joints").toArray().size();
+        const QJsonValue ibm = skin.value("inverseBindMatrices");
+        if (ibm.isUndefined()) {
+            const QByteArray data = IdentityMatrices(joints);
+            buffers.append(QJsonObject{{"byteLength", data.size()},
+                                       {"uri", QString("data:application/octet-stream;base64,") +
+                                                   QString::fromLatin1(data.toBase64())}});
+            views.append(
+                QJsonObject{{"buffer", buffers.size() - 1}, {"byteOffset", 0}, {"byteLength", data.size()}});
+            accessors.append(QJsonObject{{"bufferView", views.size() - 1},
+                                         {"componentType", kFloat},
+                                         {"count", joints},
+                                         {"type", "MAT4"}});
+            skin.insert("inverseBindMatrices", accessors.size() - 1);
+            skins[s] = skin;
+            changed = true;
+            continue;
+        }
+        const int index = ibm.toInt(-1);
+        const QJsonObject accessor =
+            index >= 0 && index < accessors.size() ? accessors[index].toObject() : QJsonObject();
+        if (accessor.value("type").toString() != "MAT4" ||
+            accessor.value("componentType").toInt() != kFloat || accessor.value("count").toInt(-1) < joints) {
+            if (error)
+                *error = "a skin's inverse bind matrices do not match its joints";
+            return false;
+        }
+    }
+    if (changed) {
+        doc.insert("skins", skins);
+        doc.insert("accessors", accessors);
+        doc.insert("bufferViews", views);
+        doc.insert("buffers", buffers);
+    }
+    return true;
+}
+
+bool IsGltf2(const QJsonObject& doc)
+{
+    return doc.value("asset").toObject().value("version").toString().startsWith("2");
+}
+
+QByteArray PrepareText(const QByteArray& bytes, QString* error)
+{
+    QJsonParseError parse;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError || !json.isObject()) {
+        if (error)
+            *error = QString("the JSON text is damaged (%1)").arg(parse.errorString());
+        return QByteArray();
+    }
+    QJsonObject doc = json.object();
+    if (!IsGltf2(doc))
+        return bytes;
+    bool changed = false;
+    if (!FixSkins(doc, changed, error))
+        return QByteArray();
+    return changed ? QJsonDocument(doc).toJson(QJsonDocument::Compact) : bytes;
+}
+
+// Binary glTF: a 12-byte header ("glTF", version, length), a JSON chunk, then chunks kept as
+// they are.
+QByteArray PrepareBinary(const QByteArray& bytes, QString* error)
+{
+    auto fail = [error](const char* message) {
+        if (error)
+            *error = message;
+        return QByteArray();
+    };
+    if (bytes.size() < 20)
+        return fail("the binary glTF file is cut short");
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 jsonLength = qFromLittleEndian<quint32>(p + 12);
+    const quint32 jsonType = qFromLittleEndian<quint32>(p + 16);
+    if (jsonType != 0x4E4F534Au || jsonLength > quint32(bytes.size() - 20))
+        return fail("the binary glTF file has no readable JSON chunk");
+    QJsonParseError parse;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes.mid(20, int(jsonLength)), &parse);
+    if (parse.error != QJsonParseError::NoError || !json.isObject())
+        return fail("the binary glTF file's JSON is damaged");
+    QJsonObject doc = json.object();
+    if (!IsGltf2(doc))
+        return bytes;
+    bool changed = false;
+    if (!FixSkins(doc, changed, error))
+        return QByteArray();
+    if (!changed)
+        return bytes;
+    QByteArray text = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+    while (text.size() % 4)
+        text.append(' ');
+    const QByteArray rest = bytes.mid(20 + int(jsonLength));
+    QByteArray out(20, '\0');
+    uchar* h = reinterpret_cast<uchar*>(out.data());
+    std::memcpy(h, p, 8); // magic and version
+    qToLittleEndian<quint32>(quint32(20 + text.size() + rest.size()), h + 8);
+    qToLittleEndian<quint32>(quint32(text.size()), h + 12);
+    qToLittleEndian<quint32>(0x4E4F534Au, h + 16);
+    return out + text + rest;
+}
+
+} // namespace
+
+bool PrepareGltf(const QByteArray& bytes, ImporterInput& input, QString* error)
+{
+    if (bytes.startsWith("glTF")) {
+        input.bytes = PrepareBinary(bytes, error);
+        input.hint = "glb";
+        return !input.bytes.isEmpty();
+    }
+    int i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t'))
+        ++i;
+    // glTF is the JSON format among those the importer reads.
+    input.bytes = i < bytes.size() && bytes[i] == '{' ? PrepareText(bytes, error) : bytes;
+    input.hint = "";
+    return !input.bytes.isEmpty();
+}

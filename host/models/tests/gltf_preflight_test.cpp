@@ -1,0 +1,92 @@
+// glTF input the importer would not survive on its own: skins without inverse bind matrices
+// (identity, as glTF defines) and skins whose matrices do not cover their joints.
+#include "model_fixtures.h"
+#include "model_test_support.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QByteArray Edited(const QByteArray& gltf, const std::function<void(QJsonObject&)>& edit)
+{
+    QJsonObject doc = QJsonDocument::fromJson(gltf).object();
+    edit(doc);
+    return QJsonDocument(doc).toJson();
+}
+
+} // namespace
+
+TEST(GltfPreflightTest, SkinWithoutInverseBindMatricesUsesIdentity)
+{
+    // With identity matrices every vertex is carried by its joints' whole transforms: Bone01
+    // sits at (0, 0, 1), so its rows rise by 1 at rest, the shared row by 0.5.
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        const QByteArray text = fixtures::SkinnedModel(false);
+        const std::unique_ptr<ModelNode> node = LoadModel(binary ? GltfFixture::ToGlb(text) : text);
+        ASSERT_TRUE(node);
+        const std::vector<RecordedPart> parts = Emit(*node);
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_TRUE(VertexAt(parts[0], {1, 0, 0}));
+        EXPECT_TRUE(VertexAt(parts[0], {1, 0, 2.5f}));
+        EXPECT_TRUE(VertexAt(parts[0], {1, 0, 4}));
+    }
+}
+
+TEST(GltfPreflightTest, BinaryGltfReadsLikeText)
+{
+    const std::unique_ptr<ModelNode> node = LoadModel(GltfFixture::ToGlb(fixtures::StaticModel()));
+    ASSERT_TRUE(node);
+    const std::vector<RecordedPart> parts = Emit(*node);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].name, "Box");
+    EXPECT_VEC(node->BoundingBox().max, 2, 3, 5);
+}
+
+TEST(GltfPreflightTest, MatricesThatDoNotCoverTheJointsAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(QJsonObject&)> edit;
+    } cases[] = {
+        {"fewer matrices than joints",
+         [](QJsonObject& d) {
+             QJsonArray a = d["accessors"].toArray();
+             QJsonObject m = a[0].toObject();
+             m["count"] = 1;
+             a[0] = m;
+             d["accessors"] = a;
+         }},
+        {"matrices of the wrong type",
+         [](QJsonObject& d) {
+             QJsonArray a = d["accessors"].toArray();
+             QJsonObject m = a[0].toObject();
+             m["type"] = "VEC4";
+             a[0] = m;
+             d["accessors"] = a;
+         }},
+        {"no such accessor",
+         [](QJsonObject& d) {
+             QJsonArray s = d["skins"].toArray();
+             QJsonObject k = s[0].toObject();
+             k["inverseBindMatrices"] = 99;
+             s[0] = k;
+             d["skins"] = s;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = Edited(fixtures::SkinnedModel(), c.edit);
+        AssimpModelFactory factory;
+        EXPECT_EQ(factory.CreateModelNode(bytes), nullptr);
+        EXPECT_EQ(factory.CreateModelNode(GltfFixture::ToGlb(bytes)), nullptr);
+    }
+}
+
+TEST(GltfPreflightTest, DamagedJsonIsNoModel)
+{
+    AssimpModelFactory factory;
+    EXPECT_EQ(factory.CreateModelNode("  {\"asset\": {\"version\": \"2.0\"}, "), nullptr);
+    EXPECT_EQ(factory.CreateModelNode(QByteArray("glTF\x02\0\0\0", 8)), nullptr);
+}
