@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QtEndian>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,34 @@ bool FixSkins(QJsonObject& doc, bool& changed, QString* error)
     return true;
 }
 
+// The importer walks the node tree recursively: a crafted chain of nodes overflows its stack.
+constexpr int kMaxNodeDepth = 1000;
+
+bool CheckHierarchy(const QJsonObject& doc, QString* error)
+{
+    const QJsonArray nodes = doc.value("nodes").toArray();
+    std::vector<bool> seen(size_t(nodes.size()), false);
+    std::vector<std::pair<int, int>> stack; // node, depth
+    for (const QJsonValue scene : doc.value("scenes").toArray())
+        for (const QJsonValue root : scene.toObject().value("nodes").toArray())
+            stack.emplace_back(root.toInt(-1), 1);
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (node < 0 || node >= nodes.size() || seen[size_t(node)])
+            continue; // the importer reports bad indices and cycles itself
+        seen[size_t(node)] = true;
+        if (depth > kMaxNodeDepth) {
+            if (error)
+                *error = QString("the node hierarchy is deeper than %1 levels").arg(kMaxNodeDepth);
+            return false;
+        }
+        for (const QJsonValue child : nodes[node].toObject().value("children").toArray())
+            stack.emplace_back(child.toInt(-1), depth + 1);
+    }
+    return true;
+}
+
 bool IsGltf2(const QJsonObject& doc)
 {
     return doc.value("asset").toObject().value("version").toString().startsWith("2");
@@ -84,7 +113,7 @@ QByteArray PrepareText(const QByteArray& bytes, QString* error)
     if (!IsGltf2(doc))
         return bytes;
     bool changed = false;
-    if (!FixSkins(doc, changed, error))
+    if (!CheckHierarchy(doc, error) || !FixSkins(doc, changed, error))
         return QByteArray();
     return changed ? QJsonDocument(doc).toJson(QJsonDocument::Compact) : bytes;
 }
@@ -113,7 +142,7 @@ QByteArray PrepareBinary(const QByteArray& bytes, QString* error)
     if (!IsGltf2(doc))
         return bytes;
     bool changed = false;
-    if (!FixSkins(doc, changed, error))
+    if (!CheckHierarchy(doc, error) || !FixSkins(doc, changed, error))
         return QByteArray();
     if (!changed)
         return bytes;

@@ -90,3 +90,32 @@ TEST(GltfPreflightTest, DamagedJsonIsNoModel)
     EXPECT_EQ(factory.CreateModelNode("  {\"asset\": {\"version\": \"2.0\"}, "), nullptr);
     EXPECT_EQ(factory.CreateModelNode(QByteArray("glTF\x02\0\0\0", 8)), nullptr);
 }
+
+TEST(GltfPreflightTest, NodeChainsTooDeepToWalkAreRefused)
+{
+    // A triangle at the end of a chain of nodes: 900 levels load; 20000 would overflow the
+    // importer's recursion and are refused before it runs.
+    auto chain = [](int depth) {
+        GltfFixture f;
+        FixturePrimitive tri;
+        tri.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        tri.indices = {0, 1, 2};
+        tri.material = f.Material("M");
+        const int mesh = f.Mesh("T", {tri});
+        for (int i = 0; i < depth; ++i) {
+            QJsonObject node{{"name", QString("n%1").arg(i)}};
+            if (i + 1 < depth)
+                node["children"] = QJsonArray{i + 1};
+            else
+                node["mesh"] = mesh;
+            f.Node(node);
+        }
+        return f.Bytes(QJsonArray{0});
+    };
+    AssimpModelFactory factory;
+    std::unique_ptr<ModelNode> shallow(factory.CreateModelNode(chain(900)));
+    ASSERT_TRUE(shallow);
+    shallow->Load(chain(900), {});
+    EXPECT_EQ(Emit(*shallow).size(), 1u);
+    EXPECT_EQ(factory.CreateModelNode(chain(20000)), nullptr);
+}
