@@ -9,7 +9,13 @@
 #include <hostcore/light_node.h>
 #include <hostcore/mesh_node.h>
 
+#include <vorta/Images.h>
+
+#include <QImage>
+#include <QTemporaryDir>
 #include <QUndoStack>
+#include <cmath>
+#include <iterator>
 #include <vorta/Exceptions.h>
 
 #include <functional>
@@ -298,6 +304,54 @@ TEST_F(SceneSignalsTest, CloneIsPlacedRightAfterItsSourceWithACopiedGenerator)
     EXPECT_NE(copy->GetChildren()[0], c);
     EXPECT_EQ(recorder.Updates(), (QStringList{"0:A@1", "0:C@0"}));
     EXPECT_THROW(scene->Clone(root, true), Exception);
+}
+
+TEST_F(SceneSignalsTest, SceneSettingsSignalWhatChangedAndUndo)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sky.png"));
+    ASSERT_TRUE(picture.save(path));
+    struct Case
+    {
+        const char* name;
+        std::function<void(HostScene*)> change;
+        quint32 flags;
+    } cases[] = {
+        {"background picture", [&path](HostScene* s) { s->SetBackgroundImage(path); },
+         SCENE_CHANGED_BACKGROUND},
+        {"environment picture", [&path](HostScene* s) { s->SetEnvironmentImage(path); },
+         SCENE_CHANGED_ENVIRONMENT},
+        {"ambient level", [](HostScene* s) { s->SetAmbientLevel(0.9f); }, SCENE_CHANGED_SETTINGS},
+        {"floor", [](HostScene* s) { s->SetShowFloor(false); }, SCENE_CHANGED_SETTINGS},
+        {"background colour",
+         [](HostScene* s) {
+             s->SetBackgroundColor(ColorF{0, 0, 0, 1});
+         },
+         SCENE_CHANGED_SETTINGS},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SceneSignalRecorder recorder(scene);
+        k.change(scene);
+        ASSERT_EQ(recorder.Count(QStringLiteral("scene")), 1);
+        EXPECT_EQ(recorder.events[0].flags, k.flags);
+    }
+    IImage* background = scene->GetBackgroundImageObject();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetWidth(), 4);
+    background->Release();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Stack()->undo();
+    EXPECT_EQ(scene->GetBackgroundImageObject(), nullptr);
+    EXPECT_TRUE(scene->GetShowFloor());
+    EXPECT_FLOAT_EQ(scene->GetAmbientLevel(), 0.2f);
+    // Out of range values are held to the range; a non-finite one is refused.
+    scene->SetAmbientLevel(7.0f);
+    EXPECT_FLOAT_EQ(scene->GetAmbientLevel(), 1.0f);
+    scene->SetAmbientLevel(NAN);
+    EXPECT_FLOAT_EQ(scene->GetAmbientLevel(), 1.0f);
 }
 
 } // namespace

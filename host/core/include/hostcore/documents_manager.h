@@ -60,7 +60,7 @@ public:
 
     // The recent projects list ("mru" setting): absolute paths, newest first, at most 10.
     void AddRecentFile(const QString& path);
-    static const int kMaxRecentFiles = 10;
+    static constexpr int kMaxRecentFiles = 10;
 
 signals:
     void documentOpened(Document* document);

@@ -46,7 +46,7 @@ public:
     QStringList FormattedLines() const;
     void ClearLines();
 
-    static const int kMaxKeptLines = 10000;
+    static constexpr int kMaxKeptLines = 10000;
 
 signals:
     // Emitted on the logging thread; receivers on the GUI thread get it queued.
