@@ -15,6 +15,10 @@
 #include <vorta/Logging.h>
 #include <vorta/UserInterface.h>
 
+#if defined(CARTANA_HAVE_ASSIMP_MODELS)
+#include <hostmodels/assimp_model_factory.h>
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -123,6 +127,11 @@ int RunCartana(int argc, char** argv)
 
     HostApplicationOptions options;
     options.settingsFile = line.settingsFile;
+#if defined(CARTANA_HAVE_ASSIMP_MODELS)
+    // Outlives the host, which keeps a pointer to it.
+    static AssimpModelFactory models;
+    options.modelFactory = &models;
+#endif
     int result = 0;
     try {
         HostApplication host(options);

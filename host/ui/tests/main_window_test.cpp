@@ -25,6 +25,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -440,6 +441,69 @@ TEST_F(MainWindowTest, FilesDroppedOnTheWindowAreOpened)
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+class TestSceneSaver : public ISceneSaver
+{
+    Q_OBJECT
+public:
+    static const char* staticClassName() { return "saver.test.scene"; }
+    Q_INVOKABLE TestSceneSaver() = default;
+    QByteArray Save(QObject* root, const QString&) override
+    {
+        auto* scene = qobject_cast<IScene*>(root);
+        return "ambient " + QByteArray::number(scene ? double(scene->GetAmbientLevel()) : -1.0);
+    }
+    QByteArray SaveList(const QObjectList&, const QSet<QObject*>&) override { return {}; }
+};
+
+// Once a file dialog is up, picks path in it.
+void ChooseInNextFileDialog(const QString& path, int tries = 300)
+{
+    QTimer::singleShot(10, [path, tries] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (tries > 0) {
+            ChooseInNextFileDialog(path, tries - 1);
+        }
+    });
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(MainWindowTest, SaveAsAsksForAFileAndSaveWritesItAgain)
+{
+    RegisterCreatableType<TestSceneSaver>();
+    host->Serializers()->RegisterSaver(QStringLiteral("saver.test.scene"),
+                                       SerializerFormat{QStringLiteral("Test Scene"),
+                                                        QStringLiteral("application/x-cartana-test"),
+                                                        QStringLiteral("tscene")});
+    QTemporaryDir folder;
+    Document* document = nullptr;
+    MainWindow* window = OpenWindow(&document);
+    document->Scene()->SetAmbientLevel(0.5f);
+
+    // An untitled document is saved through the dialog; the type's extension is added.
+    ChooseInNextFileDialog(folder.filePath(QStringLiteral("mine")));
+    window->findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    const QString saved = QFileInfo(folder.filePath(QStringLiteral("mine.tscene"))).absoluteFilePath();
+    EXPECT_EQ(ReadFile(saved), QByteArray("ambient 0.5"));
+    EXPECT_EQ(document->FilePath(), saved);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(window->GetTitle(), QStringLiteral("mine.tscene"));
+    EXPECT_EQ(host->Settings()->Value(QStringLiteral("mru")).toStringList().value(0), saved);
+
+    // Then Save writes the same file without asking.
+    document->Scene()->SetAmbientLevel(0.25f);
+    EXPECT_TRUE(window->isWindowModified());
+    window->findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    EXPECT_EQ(ReadFile(saved), QByteArray("ambient 0.25"));
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowClosesItsDocument)
