@@ -159,7 +159,17 @@ void MainWindow::Report(const QString& text)
 
 void MainWindow::Later(std::function<void()> command)
 {
-    QTimer::singleShot(0, documents_, std::move(command));
+    ILogger* logger = application_ ? application_->Logger() : nullptr;
+    QTimer::singleShot(0, documents_, [command = std::move(command), logger] {
+        // Nothing may leave a timer's call: Qt would end the process.
+        try {
+            command();
+        } catch (const std::exception& e) {
+            if (logger) {
+                logger->Error(ExceptionText(e));
+            }
+        }
+    });
 }
 
 // ---- menus

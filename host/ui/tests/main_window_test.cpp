@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -519,6 +520,111 @@ TEST_F(MainWindowTest, ClosingTheWindowClosesItsDocument)
     EXPECT_TRUE(host->DocumentsList()->Documents().isEmpty());
     // The user interface object went with its document.
     EXPECT_TRUE(ui.isNull());
+}
+
+TEST_F(MainWindowTest, AModifiedDocumentClosesOnlyWhenTheUserAgrees)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool closed;
+    };
+    const Case cases[] = {{"no keeps it", QMessageBox::No, false}, {"yes closes it", QMessageBox::Yes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document* document = nullptr;
+        QPointer<MainWindow> window = OpenWindow(&document);
+        document->Scene()->SetAmbientLevel(0.321f);
+        ModalCloser closer;
+        closer.SetButton(c.answer);
+        window->close();
+        Settle();
+        for (int i = 0; i < 50 && closer.texts.isEmpty(); ++i) {
+            Settle();
+        }
+        ASSERT_EQ(closer.texts.size(), 1);
+        EXPECT_TRUE(closer.texts[0].contains(QStringLiteral("unsaved changes")));
+        Settle();
+        EXPECT_EQ(window.isNull(), c.closed);
+        EXPECT_EQ(host->DocumentsList()->Documents().contains(document), !c.closed);
+    }
+}
+
+TEST_F(MainWindowTest, ShowDialogReturnsAtOnceAndDeletesTheDialogWhenItCloses)
+{
+    OpenWindow();
+    QPointer<QDialog> dialog = new QDialog;
+    host->Documents()->ShowDialog(dialog);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->done(QDialog::Accepted);
+    Settle();
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(MainWindowTest, AskQuestionAnswersTwoForYesAndOneForNo)
+{
+    OpenWindow();
+    struct Case
+    {
+        int button;
+        int answer;
+    };
+    const Case cases[] = {{QMessageBox::Yes, 2}, {QMessageBox::No, 1}};
+    for (const Case& c : cases) {
+        ModalCloser closer;
+        closer.SetButton(c.button);
+        EXPECT_EQ(host->Documents()->AskQuestion(QStringLiteral("Stop the job?"), nullptr), c.answer);
+        EXPECT_EQ(closer.texts, (QStringList{"Stop the job?"}));
+    }
+}
+
+// A plug-in's own top-level window, listed in the host's Window menu.
+class PluginWindow : public QWidget, public IMainWindow
+{
+    Q_OBJECT
+    Q_INTERFACES(IMainWindow)
+public:
+    QString GetTitle() const override { return QStringLiteral("Render Queue"); }
+    QString GetFilePath() const override { return QString(); }
+};
+
+TEST_F(MainWindowTest, TheWindowMenuListsDocumentWindowsAndPlugInWindows)
+{
+    OpenWindow();
+    Document* second = nullptr;
+    MainWindow* window = OpenWindow(&second);
+    second->SetFilePath(QStringLiteral("/tmp/second.cartana"));
+    PluginWindow queue;
+    queue.show();
+    QMenu menu;
+    host->Documents()->FillWindowMenu(&menu, &queue);
+    emit menu.aboutToShow();
+    EXPECT_EQ(Texts(menu.actions()), (QStringList{"Untitled", "second.cartana", "Render Queue"}));
+    EXPECT_TRUE(menu.actions()[2]->isChecked());
+    EXPECT_FALSE(menu.actions()[1]->isChecked());
+    // Made anew each time it opens.
+    host->DocumentsList()->CloseDocument(second);
+    emit menu.aboutToShow();
+    EXPECT_EQ(Texts(menu.actions()), (QStringList{"Untitled", "Render Queue"}));
+    (void)window;
+}
+
+TEST_F(MainWindowTest, PlugInWindowsGetTheHostsFileAndHelpEntries)
+{
+    QMenu file;
+    QMenu help;
+    QWidget window;
+    host->Documents()->FillFileMenu(&file, &window);
+    host->Documents()->FillHelpMenu(&help);
+    EXPECT_EQ(Texts(file.actions()),
+              (QStringList{"New", "Open...", "Open Recent", "|", "Close Window", "Quit"}));
+    EXPECT_EQ(Texts(help.actions()), (QStringList{"About Cartana"}));
+    // New opens a document window, from the event loop.
+    file.actions()[0]->trigger();
+    Settle();
+    EXPECT_EQ(host->DocumentsList()->Documents().size(), 1);
 }
 
 // A listener made by a plug-in as a child of the scene, as the camera handler is, leaving the hub

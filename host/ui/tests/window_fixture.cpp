@@ -8,6 +8,7 @@
 #include <vorta/IApplicationContext.h>
 #include <vorta/Images.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLinearGradient>
 #include <QMessageBox>
@@ -94,6 +95,10 @@ void ModalCloser::Poll()
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         texts.append(box->text());
+        if (QAbstractButton* button = box->button(QMessageBox::StandardButton(button_))) {
+            button->click();
+            return;
+        }
     } else {
         texts.append(modal->windowTitle());
     }

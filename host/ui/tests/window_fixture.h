@@ -145,11 +145,14 @@ class ModalCloser : public QObject
     Q_OBJECT
 public:
     explicit ModalCloser(int result = 0);
+    // Message boxes are answered by clicking this button when they have it.
+    void SetButton(int standardButton) { button_ = standardButton; }
     QStringList texts;
 
 private:
     void Poll();
     int result_;
+    int button_ = 0;
     int polls_ = 0;
 };
 
