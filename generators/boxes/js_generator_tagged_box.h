@@ -1,0 +1,36 @@
+// The tagged box as scripts see it.
+#pragma once
+
+#include <QObject>
+#include <QScriptValue>
+#include <QScriptable>
+
+class GeneratorTaggedBox;
+
+class JSGeneratorTaggedBox : public QObject, public QScriptable
+{
+    Q_OBJECT
+    Q_PROPERTY(QScriptValue width READ width WRITE setWidth)
+    Q_PROPERTY(QScriptValue height READ height WRITE setHeight)
+    Q_PROPERTY(QScriptValue length READ length WRITE setLength)
+    Q_PROPERTY(QScriptValue tagPosition READ tagPosition WRITE setTagPosition)
+
+public:
+    // The generator is not owned and must outlive this object.
+    explicit JSGeneratorTaggedBox(GeneratorTaggedBox* generator);
+
+    QScriptValue width() const;
+    QScriptValue height() const;
+    QScriptValue length() const;
+    QScriptValue tagPosition() const;
+    void setWidth(const QScriptValue& value);
+    void setHeight(const QScriptValue& value);
+    void setLength(const QScriptValue& value);
+    void setTagPosition(const QScriptValue& value);
+
+public slots:
+    void fitToImages();
+
+private:
+    GeneratorTaggedBox* generator;
+};
