@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,43 @@ bool CheckHierarchy(const QJsonObject& doc, QString* error)
     return true;
 }
 
+// The importer reads skin weights of any accessor shape as four values a vertex, from memory
+// it never filled when the shape is wrong.
+bool CheckSkinWeights(const QJsonObject& doc, QString* error)
+{
+    const QJsonArray accessors = doc.value("accessors").toArray();
+    auto shaped = [&](const QJsonValue& index, std::initializer_list<int> types, int count) {
+        const int i = index.toInt(-1);
+        if (i < 0 || i >= accessors.size())
+            return false;
+        const QJsonObject a = accessors[i].toObject();
+        const int type = a.value("componentType").toInt();
+        return a.value("type").toString() == "VEC4" &&
+               std::find(types.begin(), types.end(), type) != types.end() &&
+               a.value("count").toInt(-1) == count;
+    };
+    for (const QJsonValue mesh : doc.value("meshes").toArray())
+        for (const QJsonValue primitive : mesh.toObject().value("primitives").toArray()) {
+            const QJsonObject attributes = primitive.toObject().value("attributes").toObject();
+            for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+                const bool joints = it.key().startsWith("JOINTS_"), weights = it.key().startsWith("WEIGHTS_");
+                if (!joints && !weights)
+                    continue;
+                const int i = attributes.value("POSITION").toInt(-1);
+                const int count =
+                    i >= 0 && i < accessors.size() ? accessors[i].toObject().value("count").toInt(-1) : -1;
+                const bool ok = joints ? shaped(it.value(), {5121, 5123}, count)
+                                       : shaped(it.value(), {5126, 5121, 5123}, count);
+                if (!ok) {
+                    if (error)
+                        *error = "a mesh's skin weights are malformed";
+                    return false;
+                }
+            }
+        }
+    return true;
+}
+
 bool IsGltf2(const QJsonObject& doc)
 {
     return doc.value("asset").toObject().value("version").toString().startsWith("2");
@@ -113,7 +151,7 @@ QByteArray PrepareText(const QByteArray& bytes, QString* error)
     if (!IsGltf2(doc))
         return bytes;
     bool changed = false;
-    if (!CheckHierarchy(doc, error) || !FixSkins(doc, changed, error))
+    if (!CheckHierarchy(doc, error) || !CheckSkinWeights(doc, error) || !FixSkins(doc, changed, error))
         return QByteArray();
     return changed ? QJsonDocument(doc).toJson(QJsonDocument::Compact) : bytes;
 }
@@ -142,7 +180,7 @@ QByteArray PrepareBinary(const QByteArray& bytes, QString* error)
     if (!IsGltf2(doc))
         return bytes;
     bool changed = false;
-    if (!CheckHierarchy(doc, error) || !FixSkins(doc, changed, error))
+    if (!CheckHierarchy(doc, error) || !CheckSkinWeights(doc, error) || !FixSkins(doc, changed, error))
         return QByteArray();
     if (!changed)
         return bytes;

@@ -73,5 +73,15 @@ struct ModelData
 };
 
 // Reads a model from bytes through Assimp (format from the content). Returns null and sets
-// `error` when the bytes are no readable model, hold no mesh or carry invalid data.
+// `error` when the bytes are no readable model, hold no mesh or carry invalid data. The
+// importer runs in a child process, so that input it does not survive (it has crashed and
+// looped on damaged files) costs the host nothing but the failed load.
 std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error);
+
+// The same in this process.
+std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error);
+
+// The model as bytes and back, for handing it from the child process to the host.
+QByteArray SerializeModel(const ModelData& model);
+// Null when the bytes are not a whole, consistent model.
+std::shared_ptr<const ModelData> DeserializeModel(const QByteArray& bytes);

@@ -234,7 +234,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error)
+std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error)
 {
     auto fail = [error](const QString& message) {
         if (error)

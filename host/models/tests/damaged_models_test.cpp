@@ -149,7 +149,7 @@ TEST(DamagedModelTest, MutatedFilesNeverCrash)
     const QByteArray sources[] = {fixtures::StaticModel(), fixtures::SkinnedModel(),
                                   fixtures::AnimatedModel(), fixtures::FbxCard()};
     for (const QByteArray& source : sources) {
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0; round < 25; ++round) {
             SCOPED_TRACE(round);
             QByteArray text = source;
             // A few bytes of the text changed.

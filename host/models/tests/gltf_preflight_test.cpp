@@ -66,6 +66,17 @@ TEST(GltfPreflightTest, MatricesThatDoNotCoverTheJointsAreRefused)
              a[0] = m;
              d["accessors"] = a;
          }},
+        {"joints not four a vertex",
+         [](QJsonObject& d) {
+             QJsonArray a = d["accessors"].toArray();
+             for (int i = 0; i < a.size(); ++i) {
+                 QJsonObject m = a[i].toObject();
+                 if (m["componentType"].toInt() == 5121) // the fixture's JOINTS_0
+                     m["type"] = "VEC2";
+                 a[i] = m;
+             }
+             d["accessors"] = a;
+         }},
         {"no such accessor",
          [](QJsonObject& d) {
              QJsonArray s = d["skins"].toArray();
