@@ -19,6 +19,7 @@ QTextCodec* CodecByPattern(const QByteArray& data)
     return nullptr;
 }
 
+// The codec the XML declaration names; null for UTF-8, for none and for an unknown name.
 QTextCodec* CodecByDeclaration(const QByteArray& data)
 {
     if (!data.startsWith("<?xml"))
@@ -30,7 +31,12 @@ QTextCodec* CodecByDeclaration(const QByteArray& data)
     const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(data.left(end)));
     if (!match.hasMatch())
         return nullptr;
-    return QTextCodec::codecForName(match.captured(1).toLatin1());
+    const QString name = match.captured(1);
+    // Looking a codec up by name loads the whole codec table the first time.
+    if (name.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+        return nullptr;
+    return QTextCodec::codecForName(name.toLatin1());
 }
 
 bool At(const QString& text, int i, QLatin1String what)
@@ -103,9 +109,7 @@ QString DecodeDocumentText(const QByteArray& data)
         codec = CodecByPattern(data);
     if (!codec)
         codec = CodecByDeclaration(data);
-    if (!codec)
-        codec = QTextCodec::codecForName("UTF-8");
-    QString text = codec->toUnicode(data);
+    QString text = codec ? codec->toUnicode(data) : QString::fromUtf8(data);
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
     return text;
