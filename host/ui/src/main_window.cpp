@@ -92,7 +92,8 @@ MainWindow::MainWindow(IApplicationContext* application, Document* document, Doc
     setDockNestingEnabled(true);
     resize(1280, 800);
 
-    ui_ = new WindowUserInterface(this, document);
+    // A child of the document: see WindowUserInterface. Without one the window keeps it.
+    ui_ = new WindowUserInterface(this, document ? static_cast<QObject*>(document) : this);
     if (document) {
         Hub()->SetLogger(document->Logger());
     }
@@ -119,7 +120,9 @@ MainWindow::MainWindow(IApplicationContext* application, Document* document, Doc
 MainWindow::~MainWindow()
 {
     // The view goes first, while the scene it mirrors is still there.
-    Hub()->SetView(nullptr, nullptr);
+    if (DisplayEventsHub* hub = Hub()) {
+        hub->SetView(nullptr, nullptr);
+    }
     delete view_.data();
 }
 
@@ -135,7 +138,7 @@ QString MainWindow::GetFilePath() const
 
 DisplayEventsHub* MainWindow::Hub() const
 {
-    return ui_->Hub();
+    return ui_ ? ui_->Hub() : nullptr;
 }
 
 PanelArea* MainWindow::Panels(int side) const
@@ -470,6 +473,9 @@ void MainWindow::SaveAs()
     if (!document_ || !documents_) {
         return;
     }
+    if (!ui_) {
+        return;
+    }
     std::unique_ptr<ISaveDialog> dialog(ui_->CreateSaveDialog(0, this));
     if (!dialog) {
         return;
@@ -580,7 +586,7 @@ void MainWindow::AddAction(const QString& menuPath, QAction* action, int priorit
         return;
     }
     if (!action->parent()) {
-        action->setParent(ui_);
+        action->setParent(ui_ ? static_cast<QObject*>(ui_.data()) : this);
     }
     if (!menus_->AddAction(menuPath, action, priority) && document_) {
         document_->Logger()->Warning(
@@ -594,7 +600,7 @@ void MainWindow::AddToolbarButton(QAction* action, int order)
         return;
     }
     if (!action->parent()) {
-        action->setParent(ui_);
+        action->setParent(ui_ ? static_cast<QObject*>(ui_.data()) : this);
     }
     const QString id = action->property("buttonId").toString();
     const QString icon = QStringLiteral(":/toolbar/%1.png").arg(id);
@@ -670,7 +676,10 @@ QWidget* MainWindow::MakePlaceholder()
 void MainWindow::InstallView(QWidget* view, IDisplayDriver* driver, const QString& id)
 {
     QWidget* old = view_;
-    Hub()->SetView(nullptr, nullptr);
+    DisplayEventsHub* hub = Hub();
+    if (hub) {
+        hub->SetView(nullptr, nullptr);
+    }
     if (old) {
         takeCentralWidget();
         delete old;
@@ -679,7 +688,9 @@ void MainWindow::InstallView(QWidget* view, IDisplayDriver* driver, const QStrin
     driver_ = driver;
     driverId_ = id;
     setCentralWidget(view);
-    Hub()->SetView(view, driver);
+    if (hub) {
+        hub->SetView(view, driver);
+    }
     CheckCurrentDriver();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <hostcore/document.h>
+#include <hostui/window_user_interface.h>
 
 #include <vorta/UserInterface.h>
 
@@ -21,7 +22,6 @@ class PanelArea;
 class QActionGroup;
 class QMenu;
 class QToolBar;
-class WindowUserInterface;
 
 class MainWindow : public QMainWindow, public IMainWindow
 {
@@ -42,7 +42,7 @@ public:
     QString GetTitle() const override;
     QString GetFilePath() const override;
 
-    WindowUserInterface* UserInterfaceObject() const { return ui_; }
+    WindowUserInterface* UserInterfaceObject() const { return ui_.data(); }
     DisplayEventsHub* Hub() const;
     Document* GetDocument() const { return document_; }
     IApplicationContext* Application() const { return application_; }
@@ -102,7 +102,8 @@ private:
     IApplicationContext* application_;
     QPointer<Document> document_;
     DocumentsManager* documents_;
-    WindowUserInterface* ui_;
+    // Owned by the document, which normally outlives the window.
+    QPointer<WindowUserInterface> ui_;
     MenuModel* menus_;
     PanelArea* right_;
     PanelArea* left_;
