@@ -67,7 +67,10 @@ void PanelArea::Add(QWidget* pane, int order, bool scrollable)
         page = scroll;
     }
     const QString id = ButtonId(pane);
-    page->setObjectName(id);
+    // The pane's own name is the plug-in's (style sheets may use it); only fill a blank one.
+    if (page != pane || pane->objectName().isEmpty()) {
+        page->setObjectName(id);
+    }
 
     // Tabs stay sorted: the new one goes after every tab of a lower or equal order.
     size_t position = 0;

@@ -13,8 +13,9 @@ class QWidget;
 
 // Panes are tabs in ascending order, equal orders in call order. A pane is reparented into the
 // dock (inside a scroll area when asked); its creator may still delete it, and its tab then goes.
-// The tab shows the pane's window title and carries the pane's "buttonId" as its tab data, the
-// page's object name and, when the host has one, its icon ":/toolbar/<buttonId>.png".
+// The tab shows the pane's window title and carries the pane's "buttonId" as its tab data, as
+// the object name of its scroll area (or of a pane that has none) and, when the host has one, as
+// its icon ":/toolbar/<buttonId>.png".
 class PanelArea : public QObject
 {
     Q_OBJECT
