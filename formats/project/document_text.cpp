@@ -46,8 +46,8 @@ bool At(const QString& text, int i, QLatin1String what)
 
 // The index after the end of the markup declaration (<!DOCTYPE ...>, <!ELEMENT ...>) that
 // starts at i, or -1 when it does not end; its internal subset may hold declarations, comments
-// and quoted texts with ">" in them.
-int SkipDeclaration(const QString& text, int i)
+// and quoted texts with ">" in them. Notes whether the subset declares an entity.
+int SkipDeclaration(const QString& text, int i, bool* declaresEntity)
 {
     const int n = text.size();
     int brackets = 0;
@@ -73,6 +73,8 @@ int SkipDeclaration(const QString& text, int i)
             if (end < 0)
                 return -1;
             i = end + 1;
+        } else if (At(text, i, QLatin1String("<!ENTITY"))) {
+            *declaresEntity = true;
         } else if (c == '>' && brackets <= 0) {
             return i + 1;
         }
@@ -115,15 +117,16 @@ QString DecodeDocumentText(const QByteArray& data)
     return text;
 }
 
-bool NestingDeeperThan(const QString& text, int limit)
+MarkupFacts ScanMarkup(const QString& text, int nestingLimit)
 {
+    MarkupFacts facts;
     const int n = text.size();
     int depth = 0;
     int i = 0;
     while (i < n) {
         i = text.indexOf('<', i);
         if (i < 0)
-            return false;
+            return facts;
         int next = -1;
         if (At(text, i, QLatin1String("<!--"))) {
             next = text.indexOf(QLatin1String("-->"), i + 4);
@@ -138,7 +141,7 @@ bool NestingDeeperThan(const QString& text, int limit)
             if (next >= 0)
                 next += 2;
         } else if (At(text, i, QLatin1String("<!"))) {
-            next = SkipDeclaration(text, i);
+            next = SkipDeclaration(text, i, &facts.declaresEntities);
         } else if (At(text, i, QLatin1String("</"))) {
             depth = qMax(0, depth - 1);
             next = text.indexOf('>', i + 2);
@@ -147,13 +150,15 @@ bool NestingDeeperThan(const QString& text, int limit)
         } else {
             bool selfClosing = false;
             next = SkipTag(text, i, &selfClosing);
-            if (!selfClosing && ++depth > limit)
-                return true;
+            if (!selfClosing && ++depth > nestingLimit) {
+                facts.deeperThanLimit = true;
+                return facts;
+            }
         }
         // Unterminated markup: the parser fails on it before it could nest any deeper.
         if (next < 0)
-            return false;
+            return facts;
         i = next;
     }
-    return false;
+    return facts;
 }

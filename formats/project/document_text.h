@@ -9,8 +9,17 @@
 // and never decodes by itself, so the nesting check below sees what the parser will see.
 QString DecodeDocumentText(const QByteArray& data);
 
-// Whether elements nest deeper than limit anywhere in text. Qt's DOM parser recurses once per
-// level and takes time quadratic in the depth, so deep files are refused before it runs.
-// Comments, CDATA sections, processing instructions and the DTD are skipped; malformed markup
-// never hides a level, since the parser stops at the first error anyway.
-bool NestingDeeperThan(const QString& text, int limit);
+struct MarkupFacts
+{
+    // Elements nest deeper than the limit somewhere. Qt's DOM parser recurses once per level
+    // and takes time quadratic in the depth, so such files are refused before it runs.
+    bool deeperThanLimit = false;
+    // The DTD declares an entity. Each reference to one may expand to thousands of characters,
+    // so a small file could grow to gigabytes; project files never declare any.
+    bool declaresEntities = false;
+};
+
+// What text holds, found without parsing it. Comments, CDATA sections, processing instructions
+// and the DTD are skipped; malformed markup never hides a level, since the parser stops at the
+// first error anyway. The scan stops at the first level beyond nestingLimit.
+MarkupFacts ScanMarkup(const QString& text, int nestingLimit);

@@ -18,7 +18,8 @@ void ReadRecords(const QByteArray& data, ObjectRecordList& records)
 {
     const QString text = DecodeDocumentText(data);
     QDomDocument document;
-    if (NestingDeeperThan(text, kMaxDocumentNesting) || !document.setContent(text, false))
+    const MarkupFacts facts = ScanMarkup(text, kMaxDocumentNesting);
+    if (facts.deeperThanLimit || facts.declaresEntities || !document.setContent(text, false))
         throw LoadingException(QStringLiteral("Can't parse the XML data"));
     ReadProjectDocument(document, records);
 }

@@ -56,7 +56,7 @@ TEST(DecodeDocumentText, FollowsTheDeclaredEncoding)
               QStringLiteral("<?xml version='1.0' encoding='no-such'?><a b=\"\u00e9\"/>"));
 }
 
-TEST(NestingDeeperThan, CountsOpenElementsOnly)
+TEST(ScanMarkup, CountsOpenElementsOnly)
 {
     struct Case
     {
@@ -90,6 +90,30 @@ TEST(NestingDeeperThan, CountsOpenElementsOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NestingDeeperThan(c.text, c.limit), c.deeper);
+        EXPECT_EQ(ScanMarkup(c.text, c.limit).deeperThanLimit, c.deeper);
+    }
+}
+
+TEST(ScanMarkup, FindsEntityDeclarationsInTheDtdOnly)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        bool declares;
+    };
+    const Case cases[] = {
+        {"no DTD", "<cartana><object class='a'/></cartana>", false},
+        {"DTD without entities", "<!DOCTYPE cartana [<!ELEMENT cartana ANY>]><cartana/>", false},
+        {"general entity", "<!DOCTYPE cartana [<!ENTITY e \"text\">]><cartana/>", true},
+        {"parameter entity", "<!DOCTYPE cartana [<!ENTITY % p \"x\">]><cartana/>", true},
+        {"external entity", "<!DOCTYPE cartana [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><cartana/>", true},
+        {"declaration text in a comment", "<!DOCTYPE cartana [<!-- <!ENTITY e 'x'> -->]><cartana/>", false},
+        {"declaration text in a value", "<cartana><object class='a' val:x='&lt;!ENTITY'/></cartana>", false},
+        {"declaration text in CDATA", "<cartana><![CDATA[<!DOCTYPE x [<!ENTITY e 'x'>]>]]></cartana>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScanMarkup(c.text, 10).declaresEntities, c.declares);
     }
 }

@@ -333,6 +333,7 @@ TEST_F(ProjectFormatTest, EveryDamagedFileGivesItsText)
     const Case cases[] = {
         {"damaged/not_xml.cartana", "Can't parse the XML data", false},
         {"damaged/truncated.cartana", "Can't parse the XML data", false},
+        {"damaged/entity_expansion.cartana", "Can't parse the XML data", false},
         {"damaged/wrong_root.cartana", "Unsupported project format", false},
         {"damaged/two_roots.cartana", "Unsupported project format", false},
         {"damaged/empty_class.cartana", "object's class attribute is empty", false},
@@ -387,6 +388,15 @@ TEST_F(ProjectFormatTest, DeepDocumentsAreRefusedBeforeTheParserRuns)
         "<cartana><object class='test.mesh'>" + QByteArray("<a>").repeated(kMaxDocumentNesting - 2) +
         QByteArray("</a>").repeated(kMaxDocumentNesting - 2) + "</object></cartana>";
     EXPECT_NE(LoadRoot(shallowEnough), nullptr);
+}
+
+TEST_F(ProjectFormatTest, DocumentTypeWithoutEntitiesStillLoads)
+{
+    const QByteArray data = "<?xml version='1.0'?><!DOCTYPE cartana [<!ELEMENT cartana ANY>]>"
+                            "<cartana><object class='test.mesh' val:name='&amp;'/></cartana>";
+    std::unique_ptr<QObject> root = LoadRoot(data);
+    ASSERT_NE(qobject_cast<StandInMesh*>(root.get()), nullptr);
+    EXPECT_EQ(qobject_cast<StandInMesh*>(root.get())->name, "&");
 }
 
 TEST_F(ProjectFormatTest, LongReferenceChainIsRefusedWithoutExhaustingTheStack)
