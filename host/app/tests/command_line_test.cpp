@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../ui/tests/qt_printers.h"
+
 namespace {
 
 QStringList Args(std::initializer_list<const char*> list)

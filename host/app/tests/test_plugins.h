@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../../ui/tests/qt_printers.h"
+
 inline QString ProbePlugin()
 {
     return QStringLiteral(PROBE_PLUGIN);

@@ -31,10 +31,10 @@ WindowLayer::~WindowLayer()
     if (documents_ && documents_->WindowLayer() == this) {
         documents_->SetWindowLayer(nullptr);
     }
-    for (const QPointer<MainWindow>& window : windows_) {
-        if (window) {
-            window->AllowClose();
-            delete window.data();
+    for (const Entry& entry : windows_) {
+        if (entry.window) {
+            entry.window->AllowClose();
+            delete entry.window.data();
         }
     }
 }
@@ -42,7 +42,7 @@ WindowLayer::~WindowLayer()
 IUserInterface* WindowLayer::CreateDocumentWindow(Document* document)
 {
     auto* window = new MainWindow(application_, document, documents_);
-    windows_.insert(document, window);
+    windows_.append({document, window});
     return window->UserInterfaceObject();
 }
 
@@ -57,7 +57,13 @@ void WindowLayer::ShowDocumentWindow(Document* document)
 
 void WindowLayer::DestroyDocumentWindow(Document* document)
 {
-    QPointer<MainWindow> window = windows_.take(document);
+    QPointer<MainWindow> window;
+    for (int i = 0; i < windows_.size(); ++i) {
+        if (windows_[i].document == document) {
+            window = windows_.takeAt(i).window;
+            break;
+        }
+    }
     if (!window) {
         return;
     }
@@ -70,15 +76,20 @@ void WindowLayer::DestroyDocumentWindow(Document* document)
 
 MainWindow* WindowLayer::WindowOf(const Document* document) const
 {
-    return windows_.value(document).data();
+    for (const Entry& entry : windows_) {
+        if (entry.document == document) {
+            return entry.window.data();
+        }
+    }
+    return nullptr;
 }
 
 QList<MainWindow*> WindowLayer::Windows() const
 {
     QList<MainWindow*> result;
-    for (const QPointer<MainWindow>& window : windows_) {
-        if (window) {
-            result.append(window.data());
+    for (const Entry& entry : windows_) {
+        if (entry.window) {
+            result.append(entry.window.data());
         }
     }
     return result;

@@ -1,4 +1,6 @@
 // The host's save and open dialogs.
+#include "qt_printers.h"
+
 #include <hostui/file_dialog.h>
 
 #include <vortatest/memory_settings.h>

@@ -1,4 +1,6 @@
 // Menu paths as plug-ins give them to AddAction.
+#include "qt_printers.h"
+
 #include <hostui/menu_model.h>
 #include <hostui/ordered_actions.h>
 

@@ -12,6 +12,8 @@
 #include <vorta/Tools.h>
 #include <vorta/UserInterface.h>
 
+#include "qt_printers.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 
 #include <hostcore/document_window_layer.h>
 
-#include <QMap>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -42,5 +42,11 @@ private:
 
     IApplicationContext* application_;
     QPointer<DocumentsManager> documents_;
-    QMap<const Document*, QPointer<MainWindow>> windows_;
+    struct Entry
+    {
+        const Document* document;
+        QPointer<MainWindow> window;
+    };
+    // In the order the windows were made.
+    QList<Entry> windows_;
 };
