@@ -1,6 +1,7 @@
 #include "generator_boxes_plugin.h"
 
 #include "generator_boxes.h"
+#include "generator_rounded_box.h"
 #include "generator_sliding_box.h"
 #include "generator_tagged_box.h"
 
@@ -29,6 +30,9 @@ void GeneratorBoxesPlugin::Initialize(IApplicationContext* context)
                                   QPixmap(":/boxes/icon-box-tagged.png"));
 
     // The rounded box registers last, its creatable type first and then its palette entry.
+    RegisterCreatableType<GeneratorRoundedBox>();
+    generators->RegisterGenerator(GeneratorRoundedBox::staticClassName(), "Box: Rounded",
+                                  QPixmap(":/boxes/icon-box-rounded.png"));
 }
 
 void GeneratorBoxesPlugin::InitializeDocument(IDocumentContext*) {}

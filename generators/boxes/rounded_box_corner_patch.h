@@ -1,0 +1,64 @@
+// The pieces every arc of the rounded box is made of: the one angle table, the buffer of one
+// mesh part, and the two grids (torus and blend patches) that round a corner of a side face.
+#pragma once
+
+#include <vorta/Mesh.h>
+
+#include <vector>
+
+using RoundedVec2 = TVec2<float>;
+using RoundedVec3 = TVec3<float>;
+
+// Every arc samples the same seventeen angles, 0 to 90 degrees in steps of 5.625 degrees:
+// entries 0...8 cover 0 to 45 degrees, entries 8...16 cover 45 to 90 degrees. No parameter
+// changes the tessellation.
+struct RoundedBoxAngles
+{
+    static constexpr int kCount = 17;
+    float angle[kCount];
+    float cosine[kCount];
+    float sine[kCount];
+
+    static const RoundedBoxAngles& Table();
+};
+
+// pi / 4 in single precision: the arc length of a 45 degree band is its radius times this.
+constexpr float kRoundedQuarterPi = 0.7853982f;
+
+// lerp(a, b, t) = a + (b - a) t, component by component.
+inline RoundedVec2 LerpUV(const RoundedVec2& a, const RoundedVec2& b, float t)
+{
+    return a + (b - a) * t;
+}
+
+// The vertices and triangles of one face part while it is being built.
+struct RoundedBoxPart
+{
+    std::vector<Vertex> vertices;
+    std::vector<quint32> indices;
+    // Directions in which u and v grow on the face; each vertex gets them made tangent to its
+    // normal as its tangent and binormal.
+    RoundedVec3 uDirection{1.0f, 0.0f, 0.0f};
+    RoundedVec3 vDirection{0.0f, 1.0f, 0.0f};
+
+    quint32 Next() const { return quint32(vertices.size()); }
+    quint32 Add(const RoundedVec3& position, const RoundedVec3& normal, const RoundedVec2& uv);
+    // Appends (a, b, c) unless its positions span no area (then its vertices stay unused).
+    void Triangle(quint32 a, quint32 b, quint32 c);
+};
+
+// A grid of (last - first + 1) x 9 vertices: rows at the angles first...last of the table, turned
+// from A towards B around C on a circle of radius R1; columns at 45 to 90 degrees, bending
+// along X with radius R2. At column 8 the grid meets the band of radius R1; towards column 0
+// it turns along X. Texture: bilinear over the corners t0 (first row, column 0), t1 (first row,
+// column 8), t2 (last row, column 0), t3 (last row, column 8).
+void AddTorusPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3& A, const RoundedVec3& B,
+                   const RoundedVec3& X, const RoundedVec2& t0, const RoundedVec2& t1, const RoundedVec2& t2,
+                   const RoundedVec2& t3, int first, int last, float R1, float R2);
+
+// A grid of 9 x (last - first + 1) vertices: rows at 45 to 90 degrees around X with radius R2,
+// columns at the angles first...last between A and B, the centre sliding by R1 / 16 per row
+// towards -(A + B). Appends nothing when R2 is 0.
+void AddBlendPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3& A, const RoundedVec3& B,
+                   const RoundedVec3& X, const RoundedVec2& t0, const RoundedVec2& t1, const RoundedVec2& t2,
+                   const RoundedVec2& t3, int first, int last, float R1, float R2);
