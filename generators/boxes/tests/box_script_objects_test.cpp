@@ -63,6 +63,7 @@ TEST_F(BoxScriptTest, SimpleBoxProperties)
         {"box.width = 5000", "range [0.1:1000]", "width", 10, 0},
         {"box.width = 1000", nullptr, "width", 1000, 1},
         {"box.height = 0.05", "range", "height", 10, 0},
+        {"box.height = 0.1", nullptr, "height", 0.1f, 1},
         {"box.length = 250.5", nullptr, "length", 250.5f, 1},
         {"box.length = 'long'", "float number", "length", 10, 0},
         {"box.radius = 0", nullptr, "radius", 0, 1},

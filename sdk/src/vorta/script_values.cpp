@@ -3,6 +3,7 @@
 
 #include <QScriptContext>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -26,7 +27,11 @@ bool parseScriptValueToFloat(const QScriptValue& value, const QString& name, QSc
     if (!value.isNumber() || !std::isfinite(value.toNumber()))
         return Fail(engine, QString("The '%1' property expected to be a float number").arg(name));
     const double number = value.toNumber();
-    if (number < double(min) || number > double(max))
+    // Compared as the float it is kept as: the script's 0.1 lies just below 0.1f, yet is the
+    // bound of a range [0.1:1000].
+    const bool inRange = std::fabs(number) <= double(std::numeric_limits<float>::max()) &&
+                         float(number) >= min && float(number) <= max;
+    if (!inRange)
         return Fail(engine, RangeMessage(name, QString::number(min), QString::number(max)));
     out = float(number);
     return true;

@@ -87,6 +87,7 @@ TEST(ParseScriptValue, AcceptedValues)
         {{Kind::Float, "2.5", 0, 10, ""}, 2.5f, -99, false, "untouched"},
         {{Kind::Float, "0", 0, 10, ""}, 0.0f, -99, false, "untouched"},
         {{Kind::Float, "10", 0, 10, ""}, 10.0f, -99, false, "untouched"},
+        {{Kind::Float, "0.1", 0.1f, 1000, ""}, 0.1f, -99, false, "untouched"},
         {{Kind::Float, "-3", -5, -1, ""}, -3.0f, -99, false, "untouched"},
         {{Kind::Int, "8", 1, 8, ""}, -99.0f, 8, false, "untouched"},
         {{Kind::Int, "1", 1, 8, ""}, -99.0f, 1, false, "untouched"},
