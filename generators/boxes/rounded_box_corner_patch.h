@@ -47,6 +47,9 @@ struct RoundedBoxPart
     void Triangle(quint32 a, quint32 b, quint32 c);
 };
 
+// The grids below keep the triangles' winding of the mesh when (A x B) . X = -1, as in every frame
+// the corner pieces hand them: clockwise seen from the side the normals point to.
+
 // A grid of (last - first + 1) x 9 vertices: rows at the angles first...last of the table, turned
 // from A towards B around C on a circle of radius R1; columns at 45 to 90 degrees, bending
 // along X with radius R2. At column 8 the grid meets the band of radius R1; towards column 0
@@ -57,8 +60,8 @@ void AddTorusPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3
                    const RoundedVec2& t3, int first, int last, float R1, float R2);
 
 // A grid of 9 x (last - first + 1) vertices: rows at 45 to 90 degrees around X with radius R2,
-// columns at the angles first...last between A and B, the centre sliding by R1 / 16 per row
-// towards -(A + B). Appends nothing when R2 is 0.
+// columns at the angles first...last between A and B; row r moves the centre by -(r R1 / 16)
+// (A + B) and adds r R1 / 16 to the radius. Appends nothing when R2 is 0.
 void AddBlendPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3& A, const RoundedVec3& B,
                    const RoundedVec3& X, const RoundedVec2& t0, const RoundedVec2& t1, const RoundedVec2& t2,
                    const RoundedVec2& t3, int first, int last, float R1, float R2);

@@ -231,6 +231,31 @@ TEST_P(RoundedBoxSurface, NormalsAreUnitAndPointOutwards)
     }
 }
 
+// Every field of every vertex is finite, those of vertices no triangle uses included: the host
+// takes them into its boxes and buffers all the same.
+TEST_P(RoundedBoxSurface, VerticesHoldFiniteValues)
+{
+    const auto parts = Build(GetParam().box);
+    for (size_t f = 0; f < parts.size(); ++f) {
+        SCOPED_TRACE(BoxPartNames()[int(f)].toStdString());
+        int bad = 0, slanted = 0;
+        for (const Vertex& v : parts[f].vertices) {
+            const float fields[] = {v.pos.x,      v.pos.y,      v.pos.z,     v.normal.x,  v.normal.y,
+                                    v.normal.z,   v.tangent.x,  v.tangent.y, v.tangent.z, v.binormal.x,
+                                    v.binormal.y, v.binormal.z, v.u,         v.v};
+            for (float x : fields)
+                if (!std::isfinite(x))
+                    ++bad;
+            // Tangent and binormal lie in the surface.
+            if (std::fabs(Length(v.tangent) - 1.0f) > 1e-5f || std::fabs(Dot(v.tangent, v.normal)) > 1e-5f ||
+                std::fabs(Length(v.binormal) - 1.0f) > 1e-5f || std::fabs(Dot(v.binormal, v.normal)) > 1e-5f)
+                ++slanted;
+        }
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(slanted, 0);
+    }
+}
+
 TEST_P(RoundedBoxSurface, TrianglesRunClockwiseSeenFromOutside)
 {
     const auto parts = Build(GetParam().box);

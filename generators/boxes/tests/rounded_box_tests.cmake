@@ -5,6 +5,9 @@ set(ROUNDED_BOX_RESOURCES ${ROUNDED_BOX_DIR}/resources/boxes.qrc)
 add_cartana_test(rounded_box_mesh_test
     SOURCES ${ROUNDED_BOX_DIR}/tests/rounded_box_mesh_test.cpp
     LIBS cartonry_boxes vortatest)
+add_cartana_test(rounded_box_corner_test
+    SOURCES ${ROUNDED_BOX_DIR}/tests/rounded_box_corner_test.cpp
+    LIBS cartonry_boxes)
 add_cartana_test(rounded_box_generator_test
     SOURCES ${ROUNDED_BOX_DIR}/tests/rounded_box_generator_test.cpp ${ROUNDED_BOX_RESOURCES}
     LIBS cartonry_boxes vortatest Qt5::Test QT_MAIN)
