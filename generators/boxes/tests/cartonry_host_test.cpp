@@ -9,6 +9,7 @@
 #include <hostmodels/assimp_model_factory.h>
 #include <vortatest/test_host.h>
 
+#include <vorta/Functions.h>
 #include <vorta/Generators.h>
 #include <vorta/Scene.h>
 
@@ -189,6 +190,26 @@ TEST_F(BoxesInTheHost, SquareCornerTemplateReplacesTheRoundOne)
     }
     // The rounded corners take more vertices than the square ones.
     EXPECT_LT(squareVertices, roundVertices);
+}
+
+TEST_F(BoxesInTheHost, BoxDroppedIntoANewWindowBuildsItsMesh)
+{
+    // What the shape drop does with a palette entry: add it under the root by "id,name".
+    Document* windowed = host.NewDocument(true);
+    ASSERT_TRUE(windowed->UserInterface());
+    for (const char* item : {"generator.Boxes.Box,Box: Simple", "generator.Boxes.SlidingBox,Box: Sliding",
+                             "generator.Boxes.TaggedBox,Box: Tagged"}) {
+        SCOPED_TRACE(item);
+        addMeshToRoot(windowed->Scene(), item);
+        const NodeList selection = windowed->Scene()->GetSelection();
+        ASSERT_EQ(selection.size(), 1u);
+        IMeshNode* node = qobject_cast<IMeshNode*>(selection[0]);
+        ASSERT_TRUE(node);
+        EXPECT_FALSE(node->GetMeshes().empty());
+        for (const RecordingMeshBuilder::Part& part : PartsOf(node))
+            EXPECT_FALSE(part.indices.empty()) << part.name.toStdString();
+    }
+    EXPECT_EQ(windowed->Scene()->GetRoot()->GetChildren().size(), 3u);
 }
 
 TEST(CartanaProgram, ListsTheBoxGenerators)

@@ -25,3 +25,20 @@ void WriteScriptBool(QScriptable* script, const QScriptValue& value, const char*
     if (parseScriptValueToBool(value, QString::fromLatin1(name), script->engine(), parsed))
         setter(parsed);
 }
+
+template <typename Setter>
+void WriteScriptInt(QScriptable* script, const QScriptValue& value, const char* name, int min, int max,
+                    Setter setter)
+{
+    int parsed = 0;
+    if (parseScriptValueToInt(value, QString::fromLatin1(name), script->engine(), min, max, parsed))
+        setter(parsed);
+}
+
+template <typename Setter>
+void WriteScriptString(QScriptable* script, const QScriptValue& value, const char* name, Setter setter)
+{
+    QString parsed;
+    if (parseScriptValueToString(value, QString::fromLatin1(name), script->engine(), parsed))
+        setter(parsed);
+}
