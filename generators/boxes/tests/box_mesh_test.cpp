@@ -271,6 +271,30 @@ TEST(BoxMesh, TexturesRunAcrossTheRoundedBorderAtTheFaceScale)
     }
 }
 
+TEST(BoxMesh, TangentsFollowTheTextureDirections)
+{
+    const RecordingMeshBuilder builder = Build(15, 20, 3, 0.2f);
+    // On the flat faces u grows from P0 to P1 and v from P0 to P3.
+    const struct
+    {
+        int part;
+        Vec3 tangent, binormal;
+    } flats[] = {{BOX_PART_FRONT, {1, 0, 0}, {0, 0, -1}}, {BOX_PART_BACK, {-1, 0, 0}, {0, 0, -1}},
+                 {BOX_PART_LEFT, {0, -1, 0}, {0, 0, -1}}, {BOX_PART_RIGHT, {0, 1, 0}, {0, 0, -1}},
+                 {BOX_PART_TOP, {1, 0, 0}, {0, -1, 0}},   {BOX_PART_BOTTOM, {1, 0, 0}, {0, 1, 0}}};
+    for (const auto& f : flats) {
+        const RecordingMeshBuilder::Part& part = builder.parts[f.part];
+        SCOPED_TRACE(part.name.toStdString());
+        EXPECT_EQ(part.vertices[0].tangent, f.tangent);
+        EXPECT_EQ(part.vertices[0].binormal, f.binormal);
+        for (const Vertex& v : part.vertices) {
+            ASSERT_NEAR(Length(v.tangent), 1, 1e-5);
+            ASSERT_NEAR(Dot(v.tangent, v.normal), 0, 1e-5);
+            ASSERT_NEAR(Dot(v.binormal, v.normal), 0, 1e-5);
+        }
+    }
+}
+
 TEST(BoxMesh, ZeroSizeFromARecordBuildsWithoutNaN)
 {
     // Loaded records are not clamped: a box of width 0 must still build finite geometry.
