@@ -194,6 +194,11 @@ std::string CaseName(const ::testing::TestParamInfo<RadiusCase>& info)
 TEST_P(RoundedBoxSurface, IsClosed)
 {
     const auto parts = Build(GetParam().box);
+    for (const RoundedBoxPart& part : parts) {
+        ASSERT_EQ(part.indices.size() % 3, 0u);
+        for (quint32 i : part.indices)
+            ASSERT_LT(i, part.vertices.size());
+    }
     EXPECT_EQ(ClosedSurfaceFault(parts), "");
 }
 
