@@ -1,5 +1,6 @@
 #include "generator_boxes.h"
 
+#include "box_fitting.h"
 #include "js_generator_boxes.h"
 
 #include <generatorframe/generator_values.h>
@@ -122,37 +123,9 @@ void GeneratorBoxes::SetRadius(float value)
 
 bool GeneratorBoxes::DoFitToImages(bool undoable)
 {
-    const QMap<QString, QSizeF> sizes = PictureSizes(host);
-    auto pick = [&sizes](const char* first, const char* second) {
-        if (sizes.contains(first))
-            return sizes.value(first);
-        if (sizes.contains(second))
-            return sizes.value(second);
-        return QSizeF(0, 0);
-    };
-    const QSizeF F = pick("Front", "Back");
-    const QSizeF L = pick("Left", "Right");
-    const QSizeF T = pick("Top", "Bottom");
-
     double w = width, h = height, l = length;
-    if (IsUsable(F)) {
-        w = F.width();
-        h = F.height();
-        if (IsUsable(L))
-            l = h * L.width() / L.height();
-        else if (IsUsable(T))
-            l = w * T.height() / T.width();
-    } else if (IsUsable(L)) {
-        l = L.width();
-        h = L.height();
-        if (IsUsable(T))
-            w = l * T.width() / T.height();
-    } else if (IsUsable(T)) {
-        w = T.width();
-        l = T.height();
-    } else {
+    if (!BoxSizeFromPictures(PictureSizes(host), w, h, l))
         return false;
-    }
 
     struct Cmd : FitCommand<GeneratorBoxes, 3>
     {

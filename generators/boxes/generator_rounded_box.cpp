@@ -1,5 +1,6 @@
 #include "generator_rounded_box.h"
 
+#include "box_fitting.h"
 #include "js_generator_rounded_box.h"
 
 #include <generatorframe/generator_values.h>
@@ -10,45 +11,6 @@
 
 #include <QUndoCommand>
 
-namespace {
-
-// The simple box's rule: the front picture gives width and height, the side picture the ratio of
-// length to height, the top picture the ratio of length to width. False when no picture is usable.
-bool SizeFromPictures(const QMap<QString, QSizeF>& sizes, double& w, double& h, double& l)
-{
-    auto pick = [&sizes](const char* first, const char* second) {
-        if (sizes.contains(first))
-            return sizes.value(first);
-        if (sizes.contains(second))
-            return sizes.value(second);
-        return QSizeF(0, 0);
-    };
-    const QSizeF F = pick("Front", "Back");
-    const QSizeF L = pick("Left", "Right");
-    const QSizeF T = pick("Top", "Bottom");
-
-    if (IsUsable(F)) {
-        w = F.width();
-        h = F.height();
-        if (IsUsable(L))
-            l = h * L.width() / L.height();
-        else if (IsUsable(T))
-            l = w * T.height() / T.width();
-    } else if (IsUsable(L)) {
-        l = L.width();
-        h = L.height();
-        if (IsUsable(T))
-            w = l * T.width() / T.height();
-    } else if (IsUsable(T)) {
-        w = T.width();
-        l = T.height();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 GeneratorRoundedBox::GeneratorRoundedBox()
 {
@@ -200,7 +162,7 @@ void GeneratorRoundedBox::SetRadius(unsigned long index, float value)
 bool GeneratorRoundedBox::DoFitToImages(bool undoable)
 {
     double w = width, h = height, l = length;
-    if (!SizeFromPictures(PictureSizes(host), w, h, l))
+    if (!BoxSizeFromPictures(PictureSizes(host), w, h, l))
         return false;
 
     struct Cmd : FitCommand<GeneratorRoundedBox, 3>
