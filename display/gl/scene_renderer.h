@@ -15,6 +15,7 @@
 
 class IScene;
 class IDisplayDraw;
+class ILightNode;
 class QWidget;
 
 namespace vistagl {
@@ -31,6 +32,9 @@ class FloorLightingTarget;
 class FloorReflection;
 class GBuffer;
 class IAmbientOcclusion;
+
+// Near and far planes of a light's shadow faces.
+void ShadowFaceRange(const ILightNode* light, float& nearPlane, float& farPlane);
 
 // A part of the frame with its depth: the clip-space w of its centre.
 typedef std::pair<RenderMesh*, float> PartEntry;
