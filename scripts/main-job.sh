@@ -8,6 +8,11 @@ mkdir -p "$out"
 settings="$out/main-job-settings.ini"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Qt wants a private runtime folder; a fresh root shell often has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=/tmp/runtime-$(id -u)
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 "$build/bin/cartana" --settings "$settings" --list
 if [ -f "$root/samples/boxes.cartana" ] && "$build/bin/cartana" --help | grep -q '^ *render'; then
     "$build/bin/cartana" --settings "$settings" render "$root/samples/boxes.cartana" -o "$out/boxes.png"
