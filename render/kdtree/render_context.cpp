@@ -7,7 +7,11 @@ RenderContext::RenderContext(Kind kind, const RenderScene& scene, uint8_t* pixel
                              int skyQuality)
     : lightQuality_(lightQuality), skyQuality_(skyQuality), mailbox_(scene.tree->GetTriangleStore().Count())
 {
-    materialTracer_ = std::make_unique<MaterialRayTracer>(scene, mailbox_, ids_, draft, depthOfField);
+    shadowTracer_ = std::make_unique<ShadowRayTracer>(scene, mailbox_, ids_);
+    lighting_ =
+        std::make_unique<SceneLighting>(*scene.lights, *shadowTracer_, ids_, lightQuality, skyQuality);
+    materialTracer_ =
+        std::make_unique<MaterialRayTracer>(scene, mailbox_, ids_, draft, depthOfField, *lighting_);
     singleRay_ = std::make_unique<SingleRayTracer>(scene.camera, &ids_, materialTracer_.get());
     if (kind == DRAFT)
         pixelRender_ = std::make_unique<SinglePixelRender_Draft_1Ray>(singleRay_.get(), depthOfField, draft);
@@ -24,4 +28,6 @@ RenderContext::~RenderContext()
     pixelRender_.reset();
     singleRay_.reset();
     materialTracer_.reset();
+    lighting_.reset();
+    shadowTracer_.reset();
 }

@@ -7,6 +7,8 @@
 #include "pixel_renderers.h"
 #include "ray.h"
 #include "rendering_chunk.h"
+#include "scene_lighting.h"
+#include "shadow_ray_tracer.h"
 
 #include <atomic>
 #include <memory>
@@ -38,6 +40,8 @@ private:
     int skyQuality_;
     RayIdGenerator ids_;
     RayMailbox mailbox_;
+    std::unique_ptr<ShadowRayTracer> shadowTracer_;
+    std::unique_ptr<SceneLighting> lighting_;
     std::unique_ptr<MaterialRayTracer> materialTracer_;
     std::unique_ptr<SingleRayTracer> singleRay_;
     std::unique_ptr<AbstractSinglePixelRender> pixelRender_;
