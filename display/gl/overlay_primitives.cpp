@@ -1,7 +1,6 @@
 #include "overlay_primitives.h"
 
 #include "render_camera.h"
-#include "shader_loader.h"
 
 #include <cmath>
 
@@ -10,6 +9,17 @@ namespace {
 
 const float kPi = 3.14159265358979f;
 const TVec3<float> kLightDirection{0.5773f, 0.5773f, 0.5773f};
+
+// (0, 0) at the top-left of the viewport, (1, 1) at the bottom-right; the same set-up as the
+// display's screen quads, kept here so that other views can compile this file alone.
+void ScreenOrtho()
+{
+    static const GLfloat screen[16] = {2, 0, 0, 0, 0, -2, 0, 0, 0, 0, -2, 0, -1, 1, -1, 1};
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(screen);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
 
 void BeginLines(float width)
 {
@@ -84,7 +94,7 @@ void OverlayDraw::Setup2D() const
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    SetupScreenOrtho();
+    ScreenOrtho();
 }
 
 void OverlayDraw::Setup3D() const

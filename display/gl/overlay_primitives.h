@@ -1,7 +1,8 @@
 // The overlay drawing primitives of a GL view: 2D shapes in view coordinates and 3D lines and
 // shaded solids in world coordinates, seen through the view's render camera. A view derives
 // from OverlayDraw and names its camera; the scene's light gizmos and the host's listeners
-// (gizmos, selection marks) draw through it.
+// (gizmos, selection marks) draw through it. This file and render_camera need nothing else of
+// the display, so another view can compile the three in.
 #pragma once
 
 #include <GL/glew.h>

@@ -258,3 +258,60 @@ TEST_F(ViewFrameTest, AViewWithoutSceneGivesNoPictureAndSaysWhy)
 }
 
 } // namespace
+
+namespace {
+
+class CountingView : public AdvancedGLWidget
+{
+public:
+    void DrawLines3D(const TVec3<float>* points, int count, const RGBA& colour, float width) override
+    {
+        ++calls;
+        counts.push_back(count);
+        if (count >= 2) {
+            first.push_back(points[0]);
+            second.push_back(points[1]);
+        }
+        AdvancedGLWidget::DrawLines3D(points, count, colour, width);
+    }
+    int calls = 0;
+    std::vector<int> counts;
+    std::vector<TVec3<float>> first, second;
+};
+
+TEST_F(ViewFrameTest, LinesAndWireBoxesGoThroughTheViewsOwnLinePrimitive)
+{
+    CountingView counting;
+    counting.Attach(scene, &events, &context->log);
+    counting.makeCurrent();
+    const RGBA colour{255, 255, 255, 255};
+    counting.DrawLine3D({1, 2, 3}, {4, 5, 6}, colour, 1);
+    counting.DrawBoxWire({{0, 0, 0}, {1, 2, 3}}, colour, 1);
+    counting.DrawLines3D(nullptr, 0, colour, 1);
+    ASSERT_EQ(counting.calls, 3);
+    EXPECT_EQ(counting.counts, (std::vector<int>{2, 24, 0}));
+    EXPECT_EQ(counting.first[0], (TVec3<float>{1, 2, 3}));
+    EXPECT_EQ(counting.second[0], (TVec3<float>{4, 5, 6}));
+    // The box's first edge runs along x at the minimum y and z.
+    EXPECT_EQ(counting.first[1], (TVec3<float>{0, 0, 0}));
+    EXPECT_EQ(counting.second[1], (TVec3<float>{1, 0, 0}));
+    MakeSharedCurrent();
+}
+
+TEST(OverlayShadeTest, SolidsAreShadedByTheFixedPseudoLight)
+{
+    const RGBA white{255, 255, 255, 200};
+    struct Case
+    {
+        TVec3<float> normal;
+        int value;
+    } cases[] = {{{-1, 0, 0}, 114}, {{1, 0, 0}, 217}, {{0, 0, -1}, 114}, {{0.5773f, 0.5773f, 0.5773f}, 254}};
+    for (const Case& c : cases) {
+        const RGBA shaded = vistagl::OverlayDraw::Shade(white, c.normal);
+        EXPECT_EQ(int(shaded.r), c.value);
+        EXPECT_EQ(int(shaded.b), c.value);
+        EXPECT_EQ(int(shaded.a), 200);
+    }
+}
+
+} // namespace
