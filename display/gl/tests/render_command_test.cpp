@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPluginLoader>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,42 @@ TEST_F(RenderCommandTest, WithoutAGlDisplayTheRunFailsAndWritesNoPicture)
             QStringLiteral("offscreen"), &output);
     EXPECT_NE(code, 0) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(picture));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleRenderTest, TheSampleProjectIsRenderedWithTheOpenGlRenderer)
+{
+    const QString sample =
+        QDir(qEnvironmentVariable("CARTANA_SOURCE_DIR")).filePath(QStringLiteral("samples/boxes.cartana"));
+    if (!QFileInfo::exists(sample)) {
+        GTEST_SKIP() << "no sample project";
+    }
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("boxes.png"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
+    environment.insert(QStringLiteral("CARTANA_SETTINGS"), work.filePath(QStringLiteral("settings.ini")));
+    process.setProcessEnvironment(environment);
+    process.start(QDir(BinaryDir()).filePath(QStringLiteral("bin/cartana")),
+                  {QStringLiteral("render"), sample, QStringLiteral("-o"), picture,
+                   QStringLiteral("--renderer"), QStringLiteral("renderer.gl.advanced"),
+                   QStringLiteral("--size"), QStringLiteral("160x120")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QImage image(picture);
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    // Boxes with their pictures: many colours, not a blank frame.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            colours.insert(image.pixel(x, y) & 0xf0f0f0);
+        }
+    }
+    EXPECT_GT(colours.size(), 20);
 }
 
 } // namespace
