@@ -15,6 +15,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$build/bin/cartana" --settings "$settings" --list
 if [ -f "$root/samples/boxes.cartana" ] && "$build/bin/cartana" --help | grep -q '^ *render'; then
-    "$build/bin/cartana" --settings "$settings" render "$root/samples/boxes.cartana" -o "$out/boxes.png"
+    # The render command takes its options after the project.
+    "$build/bin/cartana" render "$root/samples/boxes.cartana" -o "$out/boxes.png" --settings "$settings"
     echo "Wrote $out/boxes.png"
 fi
