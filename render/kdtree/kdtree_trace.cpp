@@ -61,50 +61,6 @@ void kdTreeTrace::Flatten(const KdNode& node)
 
 namespace {
 
-// The fixed tests of one direction class: bit 2 x, bit 1 y, bit 0 z non-negative.
-template <int C> inline bool BoxTestClass(const RaySlopes& s, const TBBox<float>& b)
-{
-    constexpr bool px = (C & 4) != 0;
-    constexpr bool py = (C & 2) != 0;
-    constexpr bool pz = (C & 1) != 0;
-    const TVec3f& o = s.ray->origin;
-    const TVec3f& d = s.ray->direction;
-    if (px ? o.x > b.max.x : o.x < b.min.x)
-        return false;
-    if (py ? o.y > b.max.y : o.y < b.min.y)
-        return false;
-    if (pz ? o.z > b.max.z : o.z < b.min.z)
-        return false;
-    // Pair (x, y).
-    {
-        const float B = px ? b.max.y : b.min.y;
-        const float A = py ? b.min.x : b.max.x;
-        const float B2 = px ? b.min.y : b.max.y;
-        const float A2 = py ? b.max.x : b.min.x;
-        if (d.x * B - d.y * A + s.c_xy < 0.0f || d.x * B2 - d.y * A2 + s.c_xy > 0.0f)
-            return false;
-    }
-    // Pair (x, z).
-    {
-        const float B = px ? b.max.z : b.min.z;
-        const float A = pz ? b.min.x : b.max.x;
-        const float B2 = px ? b.min.z : b.max.z;
-        const float A2 = pz ? b.max.x : b.min.x;
-        if (d.x * B - d.z * A + s.c_xz < 0.0f || d.x * B2 - d.z * A2 + s.c_xz > 0.0f)
-            return false;
-    }
-    // Pair (y, z).
-    {
-        const float B = py ? b.max.z : b.min.z;
-        const float A = pz ? b.min.y : b.max.y;
-        const float B2 = py ? b.min.z : b.max.z;
-        const float A2 = pz ? b.max.y : b.min.y;
-        if (d.y * B - d.z * A + s.c_yz < 0.0f || d.y * B2 - d.z * A2 + s.c_yz > 0.0f)
-            return false;
-    }
-    return true;
-}
-
 inline bool InsideBox(const TVec3f& p, const TBBox<float>& b)
 {
     return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z &&
@@ -112,28 +68,6 @@ inline bool InsideBox(const TVec3f& p, const TBBox<float>& b)
 }
 
 } // namespace
-
-bool BoxTest(const RaySlopes& slopes, const TBBox<float>& box)
-{
-    switch (slopes.cls) {
-    case 0:
-        return BoxTestClass<0>(slopes, box);
-    case 1:
-        return BoxTestClass<1>(slopes, box);
-    case 2:
-        return BoxTestClass<2>(slopes, box);
-    case 3:
-        return BoxTestClass<3>(slopes, box);
-    case 4:
-        return BoxTestClass<4>(slopes, box);
-    case 5:
-        return BoxTestClass<5>(slopes, box);
-    case 6:
-        return BoxTestClass<6>(slopes, box);
-    default:
-        return BoxTestClass<7>(slopes, box);
-    }
-}
 
 bool FindNearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox)
 {

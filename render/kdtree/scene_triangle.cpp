@@ -14,15 +14,6 @@ TVec3f RoundCorner(const TVec3f& c)
     return {SceneTriangle::Round(c.x), SceneTriangle::Round(c.y), SceneTriangle::Round(c.z)};
 }
 
-inline bool Barycentric(const CompactTriangle& tri, float qu, float qv, float& beta, float& gamma)
-{
-    const float du = qu - tri.baseU;
-    const float dv = qv - tri.baseV;
-    beta = dv * tri.coefficients[0] - du * tri.coefficients[1];
-    gamma = du * tri.coefficients[3] - dv * tri.coefficients[2];
-    return !(beta < 0.0f || beta > 1.0f || gamma < 0.0f || beta + gamma > 1.0f);
-}
-
 } // namespace
 
 SceneTriangle::SceneTriangle(int64_t mesh, int64_t part, const TVec3f& c0, const TVec3f& c1, const TVec3f& c2)
@@ -117,57 +108,4 @@ TVec3f SceneTriangle::InterpolateBinormal(float beta, float gamma) const
 TVec2f SceneTriangle::InterpolateUV(float beta, float gamma) const
 {
     return uvBase + uvDeltas[0] * beta + uvDeltas[1] * gamma;
-}
-
-bool SceneTriangle::IntersectNearest(const CompactTriangle& tri, const TVec3f& origin, const TVec3f& segment,
-                                     bool sameSidePlain, HitRecord& hit)
-{
-    const float d = Dot(tri.normal, segment);
-    if (d == 0.0f)
-        return false;
-    const float t = Dot(tri.normal, tri.base - origin) / d;
-    if (t < 0.0f)
-        return false;
-    const bool front = d < 0.0f;
-    if (sameSidePlain && front && !hit.exit) {
-        if (t > hit.t)
-            return false;
-    } else if (sameSidePlain && !front && hit.exit) {
-        if (t >= hit.t)
-            return false;
-    } else if (front) {
-        if (t - 0.00001f > hit.t)
-            return false;
-    } else {
-        if (t + 0.00001f >= hit.t)
-            return false;
-    }
-    const float qu = origin[int(tri.u)] + t * segment[int(tri.u)];
-    const float qv = origin[int(tri.v)] + t * segment[int(tri.v)];
-    float beta;
-    float gamma;
-    if (!Barycentric(tri, qu, qv, beta, gamma))
-        return false;
-    hit.t = t;
-    hit.triangle = tri.identity;
-    hit.beta = beta;
-    hit.gamma = gamma;
-    hit.exit = !front;
-    return true;
-}
-
-bool SceneTriangle::IntersectAny(const CompactTriangle& tri, const TVec3f& origin, const TVec3f& segment)
-{
-    const float d = Dot(tri.normal, segment);
-    if (!(d < 0.0f))
-        return false;
-    const float n = Dot(tri.normal, tri.base - origin);
-    if (n >= 0.0f || d >= n)
-        return false;
-    const float t = n / d;
-    const float qu = origin[int(tri.u)] + t * segment[int(tri.u)];
-    const float qv = origin[int(tri.v)] + t * segment[int(tri.v)];
-    float beta;
-    float gamma;
-    return Barycentric(tri, qu, qv, beta, gamma);
 }

@@ -74,3 +74,70 @@ struct SceneTriangle
     // segment block.
     static bool IntersectAny(const CompactTriangle& tri, const TVec3f& origin, const TVec3f& segment);
 };
+
+// The hot tests live here so that the traversal loops inline them.
+
+// beta and gamma of a point of the triangle's plane from its two projected coordinates.
+inline bool SceneTriangleBarycentric(const CompactTriangle& tri, float qu, float qv, float& beta,
+                                     float& gamma)
+{
+    const float du = qu - tri.baseU;
+    const float dv = qv - tri.baseV;
+    beta = dv * tri.coefficients[0] - du * tri.coefficients[1];
+    gamma = du * tri.coefficients[3] - dv * tri.coefficients[2];
+    return !(beta < 0.0f || beta > 1.0f || gamma < 0.0f || beta + gamma > 1.0f);
+}
+
+inline bool SceneTriangle::IntersectNearest(const CompactTriangle& tri, const TVec3f& origin,
+                                            const TVec3f& segment, bool sameSidePlain, HitRecord& hit)
+{
+    const float d = Dot(tri.normal, segment);
+    if (d == 0.0f)
+        return false;
+    const float t = Dot(tri.normal, tri.base - origin) / d;
+    if (t < 0.0f)
+        return false;
+    const bool front = d < 0.0f;
+    if (sameSidePlain && front && !hit.exit) {
+        if (t > hit.t)
+            return false;
+    } else if (sameSidePlain && !front && hit.exit) {
+        if (t >= hit.t)
+            return false;
+    } else if (front) {
+        if (t - 0.00001f > hit.t)
+            return false;
+    } else {
+        if (t + 0.00001f >= hit.t)
+            return false;
+    }
+    const float qu = (&origin.x)[tri.u] + t * (&segment.x)[tri.u];
+    const float qv = (&origin.x)[tri.v] + t * (&segment.x)[tri.v];
+    float beta;
+    float gamma;
+    if (!SceneTriangleBarycentric(tri, qu, qv, beta, gamma))
+        return false;
+    hit.t = t;
+    hit.triangle = tri.identity;
+    hit.beta = beta;
+    hit.gamma = gamma;
+    hit.exit = !front;
+    return true;
+}
+
+inline bool SceneTriangle::IntersectAny(const CompactTriangle& tri, const TVec3f& origin,
+                                        const TVec3f& segment)
+{
+    const float d = Dot(tri.normal, segment);
+    if (!(d < 0.0f))
+        return false;
+    const float n = Dot(tri.normal, tri.base - origin);
+    if (n >= 0.0f || d >= n)
+        return false;
+    const float t = n / d;
+    const float qu = (&origin.x)[tri.u] + t * (&segment.x)[tri.u];
+    const float qv = (&origin.x)[tri.v] + t * (&segment.x)[tri.v];
+    float beta;
+    float gamma;
+    return SceneTriangleBarycentric(tri, qu, qv, beta, gamma);
+}
