@@ -9,8 +9,8 @@
 #include <cstdint>
 
 // The leading fields of a triangle: everything the intersection loops read. The kd-tree keeps
-// copies of these in one contiguous array.
-struct CompactTriangle
+// copies of these in one contiguous array, one cache line each.
+struct alignas(64) CompactTriangle
 {
     TVec3f base;   // corner 1, rounded
     TVec3f normal; // e1 x e2 normalised; zero for a degenerate triangle
@@ -22,6 +22,7 @@ struct CompactTriangle
     uint32_t v;
     const SceneTriangle* identity;
 };
+static_assert(sizeof(CompactTriangle) == 64, "one compact triangle a cache line");
 
 // A point of the triangle is base + beta e1 + gamma e2: beta weights corner 0, gamma corner 2.
 struct SceneTriangle
