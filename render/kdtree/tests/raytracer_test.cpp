@@ -211,6 +211,25 @@ TEST(RayTracer, AsynchronousRunEndsWithOneDone)
     EXPECT_EQ(sig.progress.last(), 100);
 }
 
+TEST(RayTracer, DepthOfFieldRenderAveragesLensRays)
+{
+    EngineScene s;
+    s.scene->GetCamera()->SetParameters({0.0f, 0.0f, 0.0f}, true, 5.0f, 0.0f, 0.0f, 30.0f, 1.0f, 0.3f, 5.0f);
+    s.scene->SetShowFloor(false);
+    s.scene->SetTransparentBackground(true);
+    AddBoxNode(s.scene, QStringLiteral("Box"), {{-1, -1, -1}, {1, 1, 1}});
+    RayTracer r;
+    Signals sig;
+    sig.Attach(r);
+    r.Init(s.host.Context(), s.scene, nullptr, EngineScene::Size(12, 8, false));
+    ASSERT_EQ(r.RenderCamera()->LensPoints().size(), size_t(Camera::kLensPoints));
+    r.Start(false);
+    EXPECT_EQ(sig.done, (QList<int>{0}));
+    // The box in focus covers the centre; the corners show the transparent background.
+    EXPECT_EQ(r.Pixels()[(4 * 12 + 6) * 4 + 3], 255);
+    EXPECT_EQ(r.Pixels()[3], 0);
+}
+
 TEST(RayTracer, ResultFollowsTheBackgroundTransparency)
 {
     for (const bool transparent : {false, true}) {
