@@ -67,9 +67,7 @@ QRect ViewItem::IconRect() const
     QSize size(kIconSize, kIconSize);
     if (!icon_.isNull() && icon_.width() < kIconSize && icon_.height() < kIconSize)
         size = icon_.size();
-    QRect rect(QPoint(0, 0), size);
-    rect.moveCenter(centre);
-    return rect;
+    return QRect(centre - QPoint(size.width() / 2, size.height() / 2), size);
 }
 
 QRect ViewItem::LabelRect() const
