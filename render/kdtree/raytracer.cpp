@@ -105,6 +105,8 @@ void RayTracer::Init(IApplicationContext* context, IScene* scene, ILogger* logge
 
 void RayTracer::Start(bool preview)
 {
+    if (!scene_ || !pixels_ || !camera_)
+        throw LogicException(QStringLiteral("RayTracer::Start() needs a successful Init() first"));
     emit progress(0);
     renderScene_.tree = &tree_;
     renderScene_.materials = &materials_;

@@ -162,6 +162,16 @@ TEST(RayTracer, DraftChainNamesItsQuality)
     EXPECT_NE(r.Scene().floor, nullptr); // the host scene shows its floor by default
 }
 
+TEST(RayTracer, StartWithoutInitIsRefused)
+{
+    RayTracer r;
+    Signals sig;
+    sig.Attach(r);
+    EXPECT_THROW(r.Start(false), LogicException);
+    EXPECT_TRUE(sig.done.isEmpty());
+    EXPECT_EQ(r.GetResult(72), nullptr);
+}
+
 TEST(RayTracer, StopBeforeStartEmitsNothing)
 {
     EngineScene s;
