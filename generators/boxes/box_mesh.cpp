@@ -1,5 +1,7 @@
 #include "box_mesh.h"
 
+#include <generatorframe/surface_part.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,36 +45,6 @@ Vec3 Towards(int a, int b)
     return Axis(axis, (b & bit) ? 1.0f : -1.0f);
 }
 
-// The direction u or v grows in, made tangent to the surface at the normal.
-Vec3 TangentAlong(const Vec3& direction, const Vec3& normal)
-{
-    return Normalized(direction - normal * Dot(direction, normal));
-}
-
-struct PartBuilder
-{
-    std::vector<Vertex> vertices;
-    std::vector<quint32> indices;
-    Vec3 uDirection;
-    Vec3 vDirection;
-
-    quint32 Add(const Vec3& position, const Vec3& normal, TVec2<float> uv)
-    {
-        Vertex v;
-        v.pos = position;
-        v.normal = normal;
-        v.tangent = TangentAlong(uDirection, normal);
-        v.binormal = TangentAlong(vDirection, normal);
-        v.u = uv.x;
-        v.v = uv.y;
-        v.mark = -1;
-        vertices.push_back(v);
-        return quint32(vertices.size() - 1);
-    }
-
-    void Triangle(quint32 a, quint32 b, quint32 c) { AddTriangleWithArea(vertices, indices, a, b, c); }
-};
-
 // r divided by the whole width of the face in one direction; 0 for a face without width.
 float Margin(float r, float inner)
 {
@@ -80,7 +52,7 @@ float Margin(float r, float inner)
     return whole > 0.0f ? 0.5f - 0.5f * inner / whole : 0.0f;
 }
 
-void BuildSide(const Face& face, const Vec3 inner[8], float r, PartBuilder& part)
+void BuildSide(const Face& face, const Vec3 inner[8], float r, SurfacePart& part)
 {
     const Vec3 N = Axis(face.axis, face.sign);
     Vec3 P[4];
@@ -160,18 +132,6 @@ const std::array<QString, BOX_PART_COUNT>& BoxPartNames()
     return names;
 }
 
-void AddTriangleWithArea(const std::vector<Vertex>& vertices, std::vector<quint32>& indices, quint32 a,
-                         quint32 b, quint32 c)
-{
-    const Vec3& p = vertices[a].pos;
-    const Vec3 n = Cross(vertices[b].pos - p, vertices[c].pos - p);
-    if (!(Dot(n, n) > 0.0f))
-        return;
-    indices.push_back(a);
-    indices.push_back(b);
-    indices.push_back(c);
-}
-
 void BuildBoxMesh(float width, float height, float length, float radius,
                   const std::array<QVariantMap, BOX_PART_COUNT>& materials, IMeshNodeBuilder* builder)
 {
@@ -184,7 +144,7 @@ void BuildBoxMesh(float width, float height, float length, float radius,
         inner[c] = {(c & 1) ? hw - r : r - hw, (c & 2) ? hl - r : r - hl, (c & 4) ? hh - r : r - hh};
     }
 
-    PartBuilder sides[6];
+    SurfacePart sides[6];
     size_t insideVertices = 0, insideIndices = 0;
     for (int f = 0; f < 6; ++f) {
         BuildSide(kFaces[f], inner, r, sides[f]);
@@ -198,18 +158,8 @@ void BuildBoxMesh(float width, float height, float length, float radius,
     std::vector<quint32> indices;
     vertices.reserve(insideVertices);
     indices.reserve(insideIndices);
-    for (const PartBuilder& side : sides) {
-        const quint32 base = quint32(vertices.size());
-        for (Vertex v : side.vertices) {
-            v.normal = -v.normal;
-            vertices.push_back(v);
-        }
-        for (size_t t = 0; t + 2 < side.indices.size(); t += 3) {
-            indices.push_back(side.indices[t + 2] + base);
-            indices.push_back(side.indices[t + 1] + base);
-            indices.push_back(side.indices[t] + base);
-        }
-    }
+    for (const SurfacePart& side : sides)
+        AppendFacingInwards(side.vertices, side.indices, vertices, indices);
     const QString& inside = BoxPartNames()[BOX_PART_INSIDE];
     builder->AddMesh(inside, vertices, indices, inside, materials[BOX_PART_INSIDE]);
 

@@ -26,11 +26,6 @@ enum BoxPart
 // "Left", "Right", "Front", "Back", "Bottom", "Top", "Inside": part and material names.
 const std::array<QString, BOX_PART_COUNT>& BoxPartNames();
 
-// Appends the triangle (a, b, c) unless it has no area; skipped triangles leave their vertices
-// unused.
-void AddTriangleWithArea(const std::vector<Vertex>& vertices, std::vector<quint32>& indices, quint32 a,
-                         quint32 b, quint32 c);
-
 // Begin, the seven parts centred at the origin (x width, y length, z height), End. The radius is
 // limited to half of the smallest dimension.
 void BuildBoxMesh(float width, float height, float length, float radius,

@@ -1,20 +1,15 @@
 #include "generator_boxes.h"
 
 #include "box_fitting.h"
+#include "box_materials.h"
 #include "js_generator_boxes.h"
 
 #include <generatorframe/generator_values.h>
 #include <generatorframe/parameter_command.h>
 
-#include <vorta/Materials.h>
 #include <vortaui/PropertiesList.h>
 
-GeneratorBoxes::GeneratorBoxes()
-{
-    for (int part = 0; part < BOX_PART_COUNT; ++part)
-        materials[part] =
-            GetDefaultMaterial(QStringLiteral(":/boxes/material_") + BoxPartNames()[part].toLower() + ".mtl");
-}
+GeneratorBoxes::GeneratorBoxes() : materials(BoxPartMaterials()) {}
 
 GeneratorBoxes::~GeneratorBoxes() = default;
 

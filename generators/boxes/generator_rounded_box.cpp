@@ -1,23 +1,15 @@
 #include "generator_rounded_box.h"
 
 #include "box_fitting.h"
+#include "box_materials.h"
 #include "js_generator_rounded_box.h"
 
 #include <generatorframe/generator_values.h>
 #include <generatorframe/parameter_command.h>
 
-#include <vorta/Materials.h>
 #include <vortaui/PropertiesList.h>
 
-#include <QUndoCommand>
-
-
-GeneratorRoundedBox::GeneratorRoundedBox()
-{
-    for (int part = 0; part < BOX_PART_COUNT; ++part)
-        materials[part] =
-            GetDefaultMaterial(QStringLiteral(":/boxes/material_") + BoxPartNames()[part].toLower() + ".mtl");
-}
+GeneratorRoundedBox::GeneratorRoundedBox() : materials(BoxPartMaterials()) {}
 
 GeneratorRoundedBox::~GeneratorRoundedBox() = default;
 
@@ -129,34 +121,11 @@ void GeneratorRoundedBox::SetLength(float value)
 void GeneratorRoundedBox::SetRadius(unsigned long index, float value)
 {
     // One radius of the six: the command keeps which one.
-    struct Cmd : QUndoCommand
+    struct Cmd : ElementCommand<GeneratorRoundedBox, float, RADIUS_COUNT>
     {
-        Cmd(GeneratorRoundedBox* generator, float oldValue, float newValue, quint64 index)
-            : generator(generator), oldValue(oldValue), newValue(newValue), index(index)
-        {
-        }
-        void undo() override { Apply(oldValue); }
-        void redo() override { Apply(newValue); }
-        void Apply(float value)
-        {
-            if (generator->radii[index] == value)
-                return;
-            generator->radii[index] = value;
-            emit generator->changed();
-        }
-
-        GeneratorRoundedBox* generator;
-        float oldValue;
-        float newValue;
-        quint64 index;
+        using ElementCommand::ElementCommand;
     };
-
-    if (index >= RADIUS_COUNT)
-        return;
-    value = AtLeast(0.0f, value);
-    if (radii[index] == value)
-        return;
-    SubmitCommand(host, new Cmd(this, radii[index], value, index));
+    SetElement<Cmd>(this, host, &GeneratorRoundedBox::radii, index, AtLeast(0.0f, value));
 }
 
 bool GeneratorRoundedBox::DoFitToImages(bool undoable)

@@ -27,13 +27,7 @@ void AddDome(RoundedBoxPart& part, const RoundedBoxFace& face, int k)
                      face.N * table.cosine[n] + W * table.sine[n], base + across * (float(n) / 8.0f + kappa));
         }
     }
-    for (quint32 i = 0; i < 16; ++i) {
-        const quint32 r = first + 9 * i;
-        for (quint32 n = 0; n < 8; ++n) {
-            part.Triangle(r + n, r + n + 1, r + n + 9);
-            part.Triangle(r + n + 9, r + n + 1, r + n + 10);
-        }
-    }
+    AddGridTriangles(part, first, 17, 9, GridTurn::RowThenColumn);
 }
 
 void AddElbowOfSide(RoundedBoxPart& part, const RoundedBoxFace& face, int k)
@@ -77,13 +71,7 @@ void AddBowl(RoundedBoxPart& part, const RoundedBoxFace& face, int k)
                          (face.O[p] * table.cosine[n] + face.O[k] * table.sine[n]) * spread);
         }
     }
-    for (quint32 i = 0; i < 8; ++i) {
-        const quint32 r = first + 17 * i;
-        for (quint32 n = 0; n < 16; ++n) {
-            part.Triangle(r + n, r + n + 17, r + n + 1);
-            part.Triangle(r + n + 1, r + n + 17, r + n + 18);
-        }
-    }
+    AddGridTriangles(part, first, 9, 17, GridTurn::ColumnThenRow);
 }
 
 void AddBlendOfSide(RoundedBoxPart& part, const RoundedBoxFace& face, int k)

@@ -1,18 +1,6 @@
 #include "rounded_box_corner_patch.h"
 
-#include "box_mesh.h"
-
 #include <cmath>
-
-namespace {
-
-// The direction made tangent to the surface at the normal (zero stays zero).
-RoundedVec3 TangentAlong(const RoundedVec3& direction, const RoundedVec3& normal)
-{
-    return Normalized(direction - normal * Dot(direction, normal));
-}
-
-} // namespace
 
 const RoundedBoxAngles& RoundedBoxAngles::Table()
 {
@@ -29,23 +17,22 @@ const RoundedBoxAngles& RoundedBoxAngles::Table()
     return table;
 }
 
-quint32 RoundedBoxPart::Add(const RoundedVec3& position, const RoundedVec3& normal, const RoundedVec2& uv)
+void AddGridTriangles(RoundedBoxPart& part, quint32 first, int rows, int columns, GridTurn turn)
 {
-    Vertex v;
-    v.pos = position;
-    v.normal = normal;
-    v.tangent = TangentAlong(uDirection, normal);
-    v.binormal = TangentAlong(vDirection, normal);
-    v.u = uv.x;
-    v.v = uv.y;
-    v.mark = -1;
-    vertices.push_back(v);
-    return quint32(vertices.size() - 1);
-}
-
-void RoundedBoxPart::Triangle(quint32 a, quint32 b, quint32 c)
-{
-    AddTriangleWithArea(vertices, indices, a, b, c);
+    const quint32 step = quint32(columns);
+    for (int row = 0; row + 1 < rows; ++row) {
+        const quint32 start = first + quint32(row) * step;
+        for (quint32 n = 0; n + 1 < step; ++n) {
+            const quint32 a = start + n, b = a + 1, c = a + step, d = c + 1;
+            if (turn == GridTurn::RowThenColumn) {
+                part.Triangle(a, b, c);
+                part.Triangle(c, b, d);
+            } else {
+                part.Triangle(a, c, b);
+                part.Triangle(b, c, d);
+            }
+        }
+    }
 }
 
 void AddTorusPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3& A, const RoundedVec3& B,
@@ -67,13 +54,7 @@ void AddTorusPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3
                      LerpUV(left, right, float(n) / 8.0f));
         }
     }
-    for (int row = 0; row < last - first; ++row) {
-        const quint32 r = start + quint32(9 * row);
-        for (quint32 n = 0; n < 8; ++n) {
-            part.Triangle(r + n, r + n + 1, r + n + 9);
-            part.Triangle(r + n + 9, r + n + 1, r + n + 10);
-        }
-    }
+    AddGridTriangles(part, start, last - first + 1, 9, GridTurn::RowThenColumn);
 }
 
 void AddBlendPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3& A, const RoundedVec3& B,
@@ -99,12 +80,5 @@ void AddBlendPatch(RoundedBoxPart& part, const RoundedVec3& C, const RoundedVec3
                      LerpUV(left, right, float(n - first) / float(last - first)));
         }
     }
-    for (quint32 row = 0; row < 8; ++row) {
-        const quint32 cur = start + row * columns;
-        const quint32 next = cur + columns;
-        for (quint32 c = 0; c + 1 < columns; ++c) {
-            part.Triangle(cur + c, next + c, cur + c + 1);
-            part.Triangle(cur + c + 1, next + c, next + c + 1);
-        }
-    }
+    AddGridTriangles(part, start, 9, int(columns), GridTurn::ColumnThenRow);
 }

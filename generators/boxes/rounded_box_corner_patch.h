@@ -2,6 +2,8 @@
 // mesh part, and the two grids (torus and blend patches) that round a corner of a side face.
 #pragma once
 
+#include <generatorframe/surface_part.h>
+
 #include <vorta/Mesh.h>
 
 #include <vector>
@@ -32,20 +34,18 @@ inline RoundedVec2 LerpUV(const RoundedVec2& a, const RoundedVec2& b, float t)
 }
 
 // The vertices and triangles of one face part while it is being built.
-struct RoundedBoxPart
-{
-    std::vector<Vertex> vertices;
-    std::vector<quint32> indices;
-    // Directions in which u and v grow on the face; each vertex gets them made tangent to its
-    // normal as its tangent and binormal.
-    RoundedVec3 uDirection{1.0f, 0.0f, 0.0f};
-    RoundedVec3 vDirection{0.0f, 1.0f, 0.0f};
+using RoundedBoxPart = SurfacePart;
 
-    quint32 Next() const { return quint32(vertices.size()); }
-    quint32 Add(const RoundedVec3& position, const RoundedVec3& normal, const RoundedVec2& uv);
-    // Appends (a, b, c) unless its positions span no area (then its vertices stay unused).
-    void Triangle(quint32 a, quint32 b, quint32 c);
+// Two triangles for each cell of a grid of rows x columns vertices appended row by row from
+// first. With a and b = a + 1 the first row's corners of a cell and c = a + columns, d = c + 1
+// the next row's: RowThenColumn gives (a, b, c) and (c, b, d), ColumnThenRow (a, c, b) and
+// (b, c, d), the opposite turn. Cells row by row, two triangles each, under the triangle rule.
+enum class GridTurn
+{
+    RowThenColumn,
+    ColumnThenRow
 };
+void AddGridTriangles(RoundedBoxPart& part, quint32 first, int rows, int columns, GridTurn turn);
 
 // The grids below keep the triangles' winding of the mesh when (A x B) . X = -1, as in every frame
 // the corner pieces hand them: clockwise seen from the side the normals point to.

@@ -244,18 +244,8 @@ void BuildRoundedBoxInside(const std::array<RoundedBoxPart, 6>& faces, std::vect
     indices.clear();
     vertices.reserve(vertexCount);
     indices.reserve(indexCount);
-    for (const RoundedBoxPart& part : faces) {
-        const quint32 offset = quint32(vertices.size());
-        for (Vertex v : part.vertices) {
-            v.normal = -v.normal;
-            vertices.push_back(v);
-        }
-        for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
-            indices.push_back(part.indices[t + 2] + offset);
-            indices.push_back(part.indices[t + 1] + offset);
-            indices.push_back(part.indices[t] + offset);
-        }
-    }
+    for (const RoundedBoxPart& part : faces)
+        AppendFacingInwards(part.vertices, part.indices, vertices, indices);
 }
 
 void BuildRoundedBoxMesh(float width, float height, float length, const RoundedBoxRadii& radii,

@@ -167,4 +167,34 @@ TEST(RoundedBoxCornerPatch, TrianglesWithoutAreaAreDropped)
     EXPECT_EQ(part.indices, std::vector<quint32>({0, 3, 1}));
 }
 
+// A grid of 2 rows of 3 vertices at (column, row, 0), after one vertex that is not part of it:
+//   4 5 6
+//   1 2 3
+TEST(RoundedBoxCornerPatch, GridTrianglesByHand)
+{
+    RoundedBoxPart part;
+    part.Add({9, 9, 9}, kZ, {0, 0});
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            part.Add({float(column), float(row), 0}, kZ, {0, 0});
+    const struct
+    {
+        GridTurn turn;
+        std::vector<quint32> indices;
+    } cases[] = {
+        {GridTurn::RowThenColumn, {1, 2, 4, 4, 2, 5, 2, 3, 5, 5, 3, 6}},
+        {GridTurn::ColumnThenRow, {1, 4, 2, 2, 4, 5, 2, 5, 3, 3, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.turn));
+        part.indices.clear();
+        AddGridTriangles(part, 1, 2, 3, c.turn);
+        EXPECT_EQ(part.indices, c.indices);
+    }
+    // A single row has no cells.
+    part.indices.clear();
+    AddGridTriangles(part, 1, 1, 3, GridTurn::RowThenColumn);
+    EXPECT_TRUE(part.indices.empty());
+}
+
 } // namespace

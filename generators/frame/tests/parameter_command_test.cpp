@@ -136,6 +136,76 @@ TEST(ParameterCommand, WithoutHostTheValueIsTakenWithoutCrash)
     EXPECT_EQ(changed.count(), 2);
 }
 
+struct ElementCase
+{
+    const char* name;
+    quint64 index;
+    float value;
+    std::array<float, 3> stored;
+    bool pushed;
+};
+
+TEST(ElementCommand, SetterChangesOnlyItsElement)
+{
+    const ElementCase cases[] = {
+        {"the first", 0, 4.0f, {4.0f, 1.5f, 2.5f}, true},
+        {"the last", 2, 0.25f, {0.5f, 1.5f, 0.25f}, true},
+        {"below the bound", 1, -1.0f, {0.5f, 0.0f, 2.5f}, true},
+        {"its current value", 1, 1.5f, {0.5f, 1.5f, 2.5f}, false},
+        {"past the end", 3, 9.0f, {0.5f, 1.5f, 2.5f}, false},
+        {"far past the end", quint64(1) << 40, 9.0f, {0.5f, 1.5f, 2.5f}, false},
+    };
+    for (const ElementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingGeneratorHost host;
+        TestShape shape;
+        shape.SetHost(&host);
+        QSignalSpy changed(&shape, &IGenerator::changed);
+
+        shape.SetCorner(c.index, c.value);
+
+        EXPECT_EQ(shape.corners, c.stored);
+        EXPECT_EQ(host.pushCount, c.pushed ? 1 : 0);
+        EXPECT_EQ(changed.count(), c.pushed ? 1 : 0);
+    }
+}
+
+TEST(ElementCommand, UndoAndRedoRestoreThatElementWithOneSignalEach)
+{
+    RecordingGeneratorHost host;
+    TestShape shape;
+    shape.SetHost(&host);
+    shape.SetCorner(1, 7.0f);
+    shape.SetCorner(2, 8.0f);
+    QSignalSpy changed(&shape, &IGenerator::changed);
+
+    host.stack.undo();
+    EXPECT_EQ(shape.corners, (std::array<float, 3>{{0.5f, 7.0f, 2.5f}}));
+    EXPECT_EQ(changed.count(), 1);
+    host.stack.undo();
+    EXPECT_EQ(shape.corners, (std::array<float, 3>{{0.5f, 1.5f, 2.5f}}));
+    EXPECT_EQ(changed.count(), 2);
+    host.stack.redo();
+    EXPECT_EQ(shape.corners, (std::array<float, 3>{{0.5f, 7.0f, 2.5f}}));
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_TRUE(host.stack.command(0)->text().isEmpty());
+    EXPECT_EQ(host.stack.command(0)->id(), -1);
+
+    // The element was changed behind the stack's back to the value the undo would write.
+    shape.corners[1] = 1.5f;
+    host.stack.undo();
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(ElementCommand, WithoutHostTheValueIsTaken)
+{
+    TestShape shape;
+    QSignalSpy changed(&shape, &IGenerator::changed);
+    shape.SetCorner(0, 3.0f);
+    EXPECT_EQ(shape.corners[0], 3.0f);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST(FitCommand, SameValuesGiveFalseAndNoCommand)
 {
     RecordingGeneratorHost host;

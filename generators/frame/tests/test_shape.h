@@ -1,5 +1,5 @@
 // A small generator for the frame's tests: one float with a lower bound, one clamped fraction,
-// one switch whose command drops a cached object, and a two-value fit.
+// one switch whose command drops a cached object, an array of three floats, and a two-value fit.
 #pragma once
 
 #include <generatorframe/parameter_command.h>
@@ -44,6 +44,15 @@ public:
         SetParameter<Cmd>(this, host, &TestShape::flag, value);
     }
 
+    void SetCorner(quint64 index, float value)
+    {
+        struct Cmd : ElementCommand<TestShape, float, 3>
+        {
+            using ElementCommand::ElementCommand;
+        };
+        SetElement<Cmd>(this, host, &TestShape::corners, index, AtLeast(0.0f, value));
+    }
+
     bool Fit(bool undoable, float w, float h)
     {
         struct Cmd : FitCommand<TestShape, 2>
@@ -57,6 +66,7 @@ public:
     float size = 5.0f;
     float fraction = 0.5f;
     bool flag = true;
+    std::array<float, 3> corners = {{0.5f, 1.5f, 2.5f}};
     float width = 10.0f;
     float height = 20.0f;
     // How often a switch command dropped the cached object.

@@ -72,6 +72,38 @@ private:
     T newValue_;
 };
 
+// One element of a parameter array (the rounded box's radii): the command keeps which element
+// besides the old and the new value, and otherwise behaves as ParameterCommand.
+template <typename Generator, typename T, std::size_t N> class ElementCommand : public QUndoCommand
+{
+public:
+    using Field = std::array<T, N> Generator::*;
+
+    ElementCommand(Generator* generator, Field field, T oldValue, T newValue, quint64 index)
+        : generator_(generator), field_(field), oldValue_(oldValue), newValue_(newValue), index_(index)
+    {
+    }
+
+    void undo() override { Apply(oldValue_); }
+    void redo() override { Apply(newValue_); }
+
+private:
+    void Apply(T value)
+    {
+        T& element = (generator_->*field_)[index_];
+        if (element == value)
+            return;
+        element = value;
+        emit generator_->changed();
+    }
+
+    Generator* generator_;
+    Field field_;
+    T oldValue_;
+    T newValue_;
+    quint64 index_;
+};
+
 // Steps after the clamp: nothing when the value is the field's, else a new Cmd through the host.
 template <typename Cmd, typename Generator, typename T>
 void SetParameter(Generator* generator, IGeneratorHost* host, T Generator::*field, T value)
@@ -79,6 +111,19 @@ void SetParameter(Generator* generator, IGeneratorHost* host, T Generator::*fiel
     if (generator->*field == value)
         return;
     SubmitCommand(host, new Cmd(generator, field, generator->*field, value));
+}
+
+// The same for one element of a parameter array; an index past its end changes nothing.
+template <typename Cmd, typename Generator, typename T, std::size_t N>
+void SetElement(Generator* generator, IGeneratorHost* host, std::array<T, N> Generator::*field, quint64 index,
+                T value)
+{
+    if (index >= N)
+        return;
+    const T current = (generator->*field)[index];
+    if (current == value)
+        return;
+    SubmitCommand(host, new Cmd(generator, field, current, value, index));
 }
 
 // The fit command: every dimension a fit sets, old and new values. redo and undo write all of
