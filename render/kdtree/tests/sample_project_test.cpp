@@ -31,7 +31,9 @@ TEST(SampleProject, RendersInDraftAndPrintQuality)
     options.logToStandardError = false;
     HostApplication host(options);
     PluginManager manager(host.Logger());
-    manager.LoadFolders({plugins});
+    // Only what the sample needs: the box generators, the project format and the ray tracer.
+    for (const char* name : {"libcartonry.so", "libprojxml.so", "libkdcaster.so"})
+        ASSERT_TRUE(manager.LoadFile(QDir(plugins).filePath(QString::fromLatin1(name)))) << name;
     host.InitializePlugins(manager.PluginObjects());
     ASSERT_TRUE(host.Renderers()->RendererIds().contains(QStringLiteral("renderer.builtin.raytracer")));
 
