@@ -67,6 +67,17 @@ TEST_F(BoxProjects, EachBoxSavesAndLoadsWithItsKeys)
         {"generator.Boxes.TaggedBox",
          {{"width", 14.0f}, {"height", 18.5f}, {"length", 5.25f}, {"tagPosition", 0.8125f}},
          {"width", "height", "length", "tag-position"}},
+        {"generator.Boxes.RoundedBox",
+         {{"width", 11.5f},
+          {"height", 16.25f},
+          {"length", 4.5f},
+          {"radiusV1", 0.5f},
+          {"radiusV2", 0.0f},
+          {"radiusV3", 1.25f},
+          {"radiusV4", 0.75f},
+          {"radiusTop", 0.375f},
+          {"radiusBottom", 0.125f}},
+         {"width", "height", "length", "radius0", "radius1", "radius2", "radius3", "radius4", "radius5"}},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.id);

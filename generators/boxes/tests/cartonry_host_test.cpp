@@ -197,8 +197,9 @@ TEST_F(BoxesInTheHost, BoxDroppedIntoANewWindowBuildsItsMesh)
     // What the shape drop does with a palette entry: add it under the root by "id,name".
     Document* windowed = host.NewDocument(true);
     ASSERT_TRUE(windowed->UserInterface());
-    for (const char* item : {"generator.Boxes.Box,Box: Simple", "generator.Boxes.SlidingBox,Box: Sliding",
-                             "generator.Boxes.TaggedBox,Box: Tagged"}) {
+    for (const char* item :
+         {"generator.Boxes.Box,Box: Simple", "generator.Boxes.SlidingBox,Box: Sliding",
+          "generator.Boxes.TaggedBox,Box: Tagged", "generator.Boxes.RoundedBox,Box: Rounded"}) {
         SCOPED_TRACE(item);
         addMeshToRoot(windowed->Scene(), item);
         const NodeList selection = windowed->Scene()->GetSelection();
@@ -209,7 +210,7 @@ TEST_F(BoxesInTheHost, BoxDroppedIntoANewWindowBuildsItsMesh)
         for (const RecordingMeshBuilder::Part& part : PartsOf(node))
             EXPECT_FALSE(part.indices.empty()) << part.name.toStdString();
     }
-    EXPECT_EQ(windowed->Scene()->GetRoot()->GetChildren().size(), 3u);
+    EXPECT_EQ(windowed->Scene()->GetRoot()->GetChildren().size(), 4u);
 }
 
 TEST(CartanaProgram, ListsTheBoxGenerators)
@@ -224,7 +225,8 @@ TEST(CartanaProgram, ListsTheBoxGenerators)
     const QString out = QString::fromUtf8(cartana.readAllStandardOutput());
     EXPECT_EQ(cartana.exitCode(), 0) << cartana.readAllStandardError().toStdString();
     EXPECT_TRUE(out.contains("cartonry")) << out.toStdString();
-    for (const char* id : {"generator.Boxes.Box", "generator.Boxes.SlidingBox", "generator.Boxes.TaggedBox"})
+    for (const char* id : {"generator.Boxes.Box", "generator.Boxes.SlidingBox", "generator.Boxes.TaggedBox",
+                           "generator.Boxes.RoundedBox"})
         EXPECT_TRUE(out.contains(id)) << id;
 }
 

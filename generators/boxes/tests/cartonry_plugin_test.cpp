@@ -23,6 +23,7 @@ const Entry kEntries[] = {
     {"generator.Boxes.Box", "Box: Simple", "GeneratorBoxes"},
     {"generator.Boxes.SlidingBox", "Box: Sliding", "GeneratorSlidingBox"},
     {"generator.Boxes.TaggedBox", "Box: Tagged", "GeneratorTaggedBox"},
+    {"generator.Boxes.RoundedBox", "Box: Rounded", "GeneratorRoundedBox"},
 };
 
 class CartonryPlugin : public ::testing::Test
@@ -50,8 +51,9 @@ TEST_F(CartonryPlugin, RegistersTheBoxesInOrderCreatableByLowerCaseId)
     for (const GeneratorInfo& info : host.Context()->Generators()->Generators())
         if (info.id.startsWith("generator.Boxes."))
             generators << info;
-    ASSERT_GE(generators.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    // Exactly the four boxes, in their order.
+    ASSERT_EQ(generators.size(), 4);
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kEntries[i].id);
         EXPECT_EQ(generators[i].id, kEntries[i].id);
         EXPECT_EQ(generators[i].name, kEntries[i].name);
@@ -68,12 +70,6 @@ TEST_F(CartonryPlugin, RegistersTheBoxesInOrderCreatableByLowerCaseId)
         ISerializable* serializable = qobject_cast<ISerializable*>(object.get());
         ASSERT_TRUE(serializable);
         EXPECT_STREQ(serializable->ClassName(), kEntries[i].id);
-    }
-    // Whatever follows is the rounded box, last.
-    ASSERT_LE(generators.size(), 4);
-    if (generators.size() == 4) {
-        EXPECT_EQ(generators[3].id, "generator.Boxes.RoundedBox");
-        EXPECT_EQ(generators[3].name, "Box: Rounded");
     }
 }
 
