@@ -75,19 +75,37 @@ bool Is(const QString& argument, const char* name)
 CommandLine CommandLine::Parse(const QStringList& arguments)
 {
     CommandLine line;
-    int i = 0;
-    const bool render = !arguments.isEmpty() && arguments.first() == QLatin1String("render");
+    // "render" is the first word that is not one of the general options, so that
+    // "cartana --settings s.ini render p.cartana -o p.png" works as well as the other order.
+    int renderIndex = -1;
+    for (int j = 0; j < arguments.size(); ++j) {
+        const QString& argument = arguments[j];
+        if (argument == QLatin1String("render")) {
+            renderIndex = j;
+            break;
+        }
+        if (argument == QLatin1String("--plugins") || argument == QLatin1String("--settings")) {
+            ++j;
+        } else if (!Is(argument, "--plugins") && !Is(argument, "--settings") &&
+                   argument != QLatin1String("--headless")) {
+            break;
+        }
+    }
+    const bool render = renderIndex >= 0;
     if (render) {
         line.mode = RenderMode;
         line.headless = true;
-        i = 1;
     }
+    int i = 0;
     bool list = false;
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
     QString sizeText;
     for (; i < arguments.size(); ++i) {
+        if (i == renderIndex) {
+            continue;
+        }
         const QString argument = arguments[i];
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
             if (render) {

@@ -81,6 +81,23 @@ TEST(CommandLine, RenderArguments)
     EXPECT_TRUE(other.renderer.isEmpty());
 }
 
+TEST(CommandLine, GeneralOptionsMayComeBeforeRender)
+{
+    const CommandLine line = CommandLine::Parse(
+        Args({"--settings", "/s.ini", "--plugins=/p", "--headless", "render", "p.cartana", "-o", "p.png"}));
+    EXPECT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    EXPECT_EQ(line.mode, CommandLine::RenderMode);
+    EXPECT_EQ(line.settingsFile, QStringLiteral("/s.ini"));
+    EXPECT_EQ(line.pluginFolders, (QStringList{"/p"}));
+    EXPECT_EQ(line.project, QStringLiteral("p.cartana"));
+    EXPECT_EQ(line.output, QStringLiteral("p.png"));
+
+    // A file called "render" after something that is not a general option stays a file.
+    const CommandLine files = CommandLine::Parse(Args({"a.cartana", "render"}));
+    EXPECT_EQ(files.mode, CommandLine::WindowMode);
+    EXPECT_EQ(files.files, (QStringList{"a.cartana", "render"}));
+}
+
 TEST(CommandLine, UnusableArgumentsSayWhy)
 {
     struct Case
