@@ -267,6 +267,19 @@ void MaterialProgram::BindTexture(int uniform, GLenum target, GLuint name, GLint
     ++boundUnits_;
 }
 
+void LightAttenuation(float start, float end, float power, float out[3])
+{
+    float s = start < end - 0.001f ? start : end - 0.001f;
+    // From an end of 32768 on, end - 0.001 rounds back to end and the ramp would divide by 0:
+    // the nearest start below the end is then the one just below it.
+    if (!(s < end)) {
+        s = std::nextafter(end, -HUGE_VALF);
+    }
+    out[0] = 1.0f / (s - end);
+    out[1] = -end / (s - end);
+    out[2] = power;
+}
+
 void SurfaceColour(const PassContext& context, const IMaterial* material, float tint[4], float& opacity)
 {
     if (!material) {
@@ -357,11 +370,10 @@ void MaterialProgram::SetUniforms(const PassContext& context, const Matrix& mode
                         material ? std::pow(2.0f, 4.0f * material->GetGlossiness() + 4.0f) : 64.0f);
         }
         if (loc(U_LIGHT_ATTENUATION) >= 0) {
-            const float e = lightNode->GetAttenuationEnd();
-            const float start = lightNode->GetAttenuationStart();
-            const float s = start < e - 0.001f ? start : e - 0.001f;
-            glUniform3f(loc(U_LIGHT_ATTENUATION), 1.0f / (s - e), -e / (s - e),
-                        lightNode->GetAttenuationPower());
+            float attenuation[3];
+            LightAttenuation(lightNode->GetAttenuationStart(), lightNode->GetAttenuationEnd(),
+                             lightNode->GetAttenuationPower(), attenuation);
+            glUniform3fv(loc(U_LIGHT_ATTENUATION), 1, attenuation);
         }
         if (context.light->ShadowCubeTexture()) {
             BindTexture(U_TEX_SHADOW_MAP, GL_TEXTURE_CUBE_MAP, context.light->ShadowCubeTexture(), 0);

@@ -171,6 +171,10 @@ quint32 PassFeatureMask(const PassContext& context, const IMaterial* material, b
 // colour and 1 without material.
 void SurfaceColour(const PassContext& context, const IMaterial* material, float tint[4], float& opacity);
 
+// The "uLightAttenuation" triple (1 / (s - e), -e / (s - e), power), s the start kept just before
+// the end e, so that clamp(d * x + y, 0, 1) ^ power is 1 up to the start and 0 from the end.
+void LightAttenuation(float start, float end, float power, float out[3]);
+
 void DrawMaterialMesh(MaterialProgramCache& cache, const PassContext& context, const RenderMesh& part);
 void DrawMaterialFloor(MaterialProgramCache& cache, const PassContext& context, const Matrix& model,
                        GLuint vertexBuffer, GLuint indexBuffer, GLsizei indexCount);

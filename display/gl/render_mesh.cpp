@@ -11,6 +11,7 @@
 #include <vorta/Mesh.h>
 #include <vorta/Scene.h>
 
+#include <QGLWidget>
 #include <QWidget>
 
 namespace vistagl {
@@ -177,6 +178,16 @@ void RenderMesh::LoadTextures()
     }
 }
 
+void RenderMesh::MakeContextCurrent() const
+{
+    // Material signals come straight from the host, not through the view, and may arrive while
+    // another window's context is current: textures made or deleted then would land there.
+    auto* widget = qobject_cast<QGLWidget*>(owner_->Renderer()->Widget());
+    if (widget && widget->isValid()) {
+        widget->makeCurrent();
+    }
+}
+
 void RenderMesh::Repaint() const
 {
     if (QWidget* widget = owner_->Renderer()->Widget()) {
@@ -198,6 +209,7 @@ void RenderMesh::onMaterialChanged()
     }
     crop_ = crop;
     textureTransformation_ = transformation;
+    MakeContextCurrent();
     LoadTextures();
     Repaint();
 }
@@ -210,6 +222,7 @@ void RenderMesh::onMaterialImageLoad(eMaterialSlot slot, IImage* image)
     if (slot == MATERIAL_SLOT_DIFFUSE) {
         diffuseHasAlpha_ = image->HasAlpha();
     }
+    MakeContextCurrent();
     ReleaseTexture(slot);
     textures_[slot] = TextureFor(slot, image);
 }
@@ -221,6 +234,9 @@ void RenderMesh::onMaterialImageUnload(eMaterialSlot slot, IImage*)
     }
     if (slot == MATERIAL_SLOT_DIFFUSE) {
         diffuseHasAlpha_ = false;
+    }
+    if (textures_[slot]) {
+        MakeContextCurrent();
     }
     ReleaseTexture(slot);
 }

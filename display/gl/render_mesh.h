@@ -62,6 +62,7 @@ private:
     void LoadTextures();
     void ReleaseTexture(int slot);
     RenderTexture* TextureFor(int slot, IImage* image) const;
+    void MakeContextCurrent() const;
     void Repaint() const;
 
     IMesh* mesh_;

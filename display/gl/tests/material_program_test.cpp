@@ -11,8 +11,12 @@
 #include <hostcore/mesh_node.h>
 
 #include <vorta/Materials.h>
+#include <vorta/Settings.h>
 
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace vistagl;
 
@@ -26,6 +30,41 @@ TEST(MaterialProgramNamesTest, TheLogNamesListTheDefinesInTableOrder)
               QStringLiteral("( AMBIENT REFLECTION FRESNEL_REFLECTION )"));
     EXPECT_EQ(FeatureHeader(0x8005), QByteArray("#version 120\n#define DEPTH\n#define OMNI_LIGHT\n"
                                                 "#define FLOOR_PLANE\n"));
+}
+
+TEST(LightAttenuationTest, TheRampIsFullUpToTheStartAndEmptyFromTheEnd)
+{
+    // factor(d) = clamp(d x + y, 0, 1) ^ power, as the shader takes it.
+    struct Case
+    {
+        float start, end, power;
+        float d, factor;
+    } cases[] = {
+        {100, 500, 1, 50, 1},
+        {100, 500, 1, 100, 1},
+        {100, 500, 1, 300, 0.5f},
+        {100, 500, 1, 500, 0},
+        {100, 500, 1, 600, 0},
+        {0, 100, 2, 50, 0.25f},
+        // A start beyond the end acts as one just before the end.
+        {600, 500, 1, 499, 1},
+        {600, 500, 1, 500, 0},
+        // Ends too large for end - 0.001 to differ from the end in single precision.
+        {50000, 50000, 1, 1000, 1},
+        {50000, 50000, 1, 49999.9f, 1},
+        {50000, 50000, 1, 50000, 0},
+        {40000, 40000, 1, 5, 1},
+        {0, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " at " << c.d);
+        float a[3];
+        LightAttenuation(c.start, c.end, c.power, a);
+        ASSERT_TRUE(std::isfinite(a[0]) && std::isfinite(a[1]));
+        EXPECT_FLOAT_EQ(a[2], c.power);
+        const float ramp = std::min(1.0f, std::max(0.0f, c.d * a[0] + a[1]));
+        EXPECT_NEAR(std::pow(ramp, c.power), c.factor, 1e-4f);
+    }
 }
 
 class MaterialProgramTest : public GlTest
@@ -190,6 +229,28 @@ TEST_F(MaterialProgramTest, EveryVariantTheScenesDrawCompilesAndIsLogged)
         EXPECT_GE(program->AttributeLocation(A_POSITION), 0);
         EXPECT_LE(program->MaxTextureUnits(), 16);
     }
+    EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
+}
+
+TEST_F(MaterialProgramTest, AFarReachingLightWithItsStartAtItsEndLightsFully)
+{
+    // A light pass only, on a grey face towards the light at distance 5.
+    scene->SetAmbientLevel(0.0f);
+    scene->SetShowSkylight(false);
+    scene->SetShowFloor(false);
+    scene->SetBackgroundColor({0, 0, 0, 1});
+    host->Context()->Settings()->SetValue(QStringLiteral("MainWindow/ShowFloorGrid"), false);
+    LookAt({0, 0, 1}, 10, 90, 0);
+    AddBox(QStringLiteral("Grey"), {{-1, -1, 0}, {1, 1, 2}}, QStringLiteral("#808080"));
+    ::LightNode* light = AddLight({0, -6, 1});
+    light->SetAttenuationEnabled(true);
+    light->SetAttenuationStart(100);
+    light->SetAttenuationEnd(40000);
+    MakeView();
+    const int full = Brightness(MeanColour(Render(32, 32), 16, 16));
+    ASSERT_GT(full, 60);
+    light->SetAttenuationStart(40000);
+    EXPECT_EQ(Brightness(MeanColour(Render(32, 32), 16, 16)), full);
     EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
 }
 

@@ -2,11 +2,19 @@
 // resampling of pictures that change size.
 #include "gl_fixture.h"
 
+#include "render_mesh.h"
+#include "render_node.h"
+#include "scene_renderer.h"
 #include "textures.h"
+
+#include <hostcore/mesh_node.h>
 
 #include <vorta/IApplicationContext.h>
 #include <vorta/Images.h>
+#include <vorta/Materials.h>
 #include <vorta/Settings.h>
+
+#include <QDir>
 
 using namespace vistagl;
 
@@ -140,6 +148,41 @@ TEST_F(TextureCacheTest, LargePicturesAreLimitedWhileTextureQualityIsReduced)
         texture->Release();
     }
     large->Release();
+}
+
+TEST_F(TextureCacheTest, APictureChangedWhileAnotherViewIsCurrentShowsInItsOwnView)
+{
+    // Each document window has a view with a context of its own; a material's picture can
+    // change while the other window's context is current.
+    auto picture = [](const QString& name, QColor colour) {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = QDir::temp().filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    scene->SetAmbientLevel(1.0f);
+    scene->SetShowSkylight(false);
+    scene->SetShowFloor(false);
+    scene->SetBackgroundColor({0, 0, 0, 1});
+    host->Context()->Settings()->SetValue(QStringLiteral("MainWindow/ShowFloorGrid"), false);
+    LookAt({0, 0, 1}, 10, 90, 0);
+    QVariantMap extra;
+    extra.insert(QStringLiteral("diffuse-texture-name"), picture(QStringLiteral("vistagl_red.png"), Qt::red));
+    ::MeshNode* box =
+        AddBox(QStringLiteral("Pictured"), {{-1, -1, 0}, {1, 1, 2}}, QStringLiteral("#ffffff"), 1.0f, extra);
+    MakeView();
+    ASSERT_EQ(MeanColour(Render(32, 32), 16, 16).name(), QStringLiteral("#ff0000"));
+    AdvancedGLWidget other;
+    other.Attach(scene, &events, &context->log);
+    ASSERT_EQ(MeanColour(other.RenderOffscreen(32, 32), 16, 16).name(), QStringLiteral("#ff0000"));
+
+    // The other view was drawn last: its context is current when the picture changes.
+    IMaterial* material = box->GetMeshes().front()->GetMaterial();
+    material->SetDiffuseTexture(picture(QStringLiteral("vistagl_green.png"), Qt::green));
+    EXPECT_EQ(MeanColour(Render(32, 32), 16, 16).name(), QStringLiteral("#00ff00"));
+    EXPECT_EQ(MeanColour(other.RenderOffscreen(32, 32), 16, 16).name(), QStringLiteral("#00ff00"));
+    view->makeCurrent();
 }
 
 } // namespace
