@@ -19,9 +19,11 @@ class GizmoScreenshotTest : public HostWindowTest
 int CountPixels(const QImage& frame, const std::function<bool(const QColor&)>& test)
 {
     int count = 0;
-    for (int y = 0; y < frame.height(); ++y)
+    for (int y = 0; y < frame.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         for (int x = 0; x < frame.width(); ++x)
-            count += test(frame.pixelColor(x, y)) ? 1 : 0;
+            count += test(QColor::fromRgb(line[x])) ? 1 : 0;
+    }
     return count;
 }
 

@@ -36,12 +36,10 @@ protected:
     }
 };
 
-bool IsAxisColour(const QColor& c, int axis)
+bool IsAxisColour(QRgb c, int axis)
 {
-    const int own = axis == 0 ? c.red() : axis == 1 ? c.green() : c.blue();
-    const int other1 = axis == 0 ? c.green() : c.red();
-    const int other2 = axis == 2 ? c.green() : c.blue();
-    return own > 100 && other1 < 60 && other2 < 60;
+    const int values[3] = {qRed(c), qGreen(c), qBlue(c)};
+    return values[axis] > 100 && values[(axis + 1) % 3] < 60 && values[(axis + 2) % 3] < 60;
 }
 
 // The pixel of the axis's colour farthest from the origin pixel: the tip of its arrow or its box.
@@ -50,8 +48,9 @@ QPoint FarthestOfColour(const QImage& frame, int axis, const QPoint& origin)
     QPoint best(-1, -1);
     int bestDistance = -1;
     for (int y = 0; y < frame.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         for (int x = 0; x < frame.width(); ++x) {
-            if (!IsAxisColour(frame.pixelColor(x, y), axis))
+            if (!IsAxisColour(line[x], axis))
                 continue;
             const int d = (x - origin.x()) * (x - origin.x()) + (y - origin.y()) * (y - origin.y());
             if (d > bestDistance) {
@@ -70,7 +69,7 @@ QPoint NearestOfColour(const QImage& frame, int axis, const QPoint& around)
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx) {
                 const QPoint p = around + QPoint(dx, dy);
-                if (frame.rect().contains(p) && IsAxisColour(frame.pixelColor(p), axis))
+                if (frame.rect().contains(p) && IsAxisColour(frame.pixel(p), axis))
                     return p;
             }
     return QPoint(-1, -1);
