@@ -7,6 +7,7 @@
 #include "light_node.h"
 #include "render_camera.h"
 #include "render_node.h"
+#include "render_targets.h"
 #include "scene_renderer.h"
 
 #include <hostcore/light_node.h>
@@ -185,6 +186,57 @@ TEST_F(EffectsTest, ShadowCastingMakesAndDropsOneCubeMap)
     // A change without the light flag leaves it alone.
     node->OnChanged(NODE_CHANGED_TRANSFORM);
     EXPECT_EQ(node->ShadowCubeTexture(), second);
+}
+
+TEST_F(EffectsTest, TheTargetsAreRebuiltOnceWhenTheViewChangesSize)
+{
+    // Every off-screen target in use: reflection, G-buffer and screen-space occlusion, and the
+    // floor lighting of an invisible floor under a light.
+    scene->SetTransparentBackground(true);
+    scene->SetFloorReflectionEnabled(true);
+    scene->SetFloorReflectionLevel(0.5f);
+    scene->SetFloorReflectionDecay(0.0f);
+    scene->SetShowSkylight(true);
+    scene->SetSkylightLevel(1.0f);
+    host->Context()->Settings()->SetValue(QStringLiteral("AdvancedGL/Skylight"),
+                                          QStringLiteral("Screen Space"));
+    AddLight({0, -6, 4});
+    MakeView();
+    ASSERT_FALSE(Render(64, 48).isNull());
+    vistagl::SceneRenderer* renderer = view->Renderer();
+    auto* ssao = dynamic_cast<vistagl::ScreenSpaceAO*>(renderer->AmbientOcclusion());
+    ASSERT_NE(ssao, nullptr);
+    const GLuint ssaoFramebuffer = ssao->Framebuffer();
+    const GLuint noise = ssao->NoiseTexture();
+    struct Case
+    {
+        int width, height;
+        int builds;
+    } cases[] = {{64, 48, 1}, {64, 48, 1}, {80, 48, 2}, {80, 48, 2}, {80, 40, 3}};
+    GLuint floorTexture = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ASSERT_FALSE(Render(c.width, c.height).isNull());
+        const vistagl::RenderBuffer& reflection = renderer->GetFloorReflection()->Buffer();
+        EXPECT_EQ(reflection.Builds(), c.builds);
+        EXPECT_EQ(reflection.Width(), c.width);
+        EXPECT_EQ(reflection.Height(), c.height);
+        EXPECT_EQ(renderer->GetGBuffer()->Builds(), c.builds);
+        EXPECT_EQ(renderer->GetGBuffer()->Width(), c.width);
+        EXPECT_EQ(ssao->Width(), c.width);
+        EXPECT_EQ(ssao->Height(), c.height);
+        EXPECT_EQ(ssao->Framebuffer(), ssaoFramebuffer);
+        EXPECT_EQ(ssao->NoiseTexture(), noise);
+        vistagl::FloorLightingTarget* floor = renderer->GetFloorLighting();
+        EXPECT_EQ(floor->Width(), c.width);
+        EXPECT_EQ(floor->Height(), c.height);
+        ASSERT_TRUE(floor->IsValid());
+        floorTexture = floor->Texture();
+    }
+    // The same size once more keeps the floor lighting's texture.
+    ASSERT_FALSE(Render(80, 40).isNull());
+    EXPECT_EQ(renderer->GetFloorLighting()->Texture(), floorTexture);
+    EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <hostcore/settings_store.h>
 
 #include <vorta/Images.h>
+#include <vorta/Materials.h>
 #include <vorta/Settings.h>
 
 #include <QApplication>
@@ -189,6 +190,197 @@ TEST_F(ViewFrameTest, OverlaysDrawInViewAndWorldCoordinates)
     EXPECT_NEAR(frame.pixelColor(front).red(), 114, 2);
     EXPECT_NEAR(frame.pixelColor(top).red(), 217, 2);
     EXPECT_GE(events.overlays, 1);
+}
+
+// A picture saved for the host to load, made of bands of colour: bands[i] fills the rows (or
+// the columns) from edges[i] up to the next edge.
+QString BandPicture(const QString& name, QSize size, bool rows, const std::vector<int>& edges,
+                    const std::vector<QColor>& bands)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int along = rows ? y : x;
+            size_t band = 0;
+            while (band + 1 < edges.size() && along >= edges[band + 1]) {
+                ++band;
+            }
+            image.setPixelColor(x, y, bands[band]);
+        }
+    }
+    const QString path = QDir::temp().filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+TEST_F(ViewFrameTest, ABackgroundPictureCoversTheFrameAndKeepsItsAspect)
+{
+    // 16 x 16, four bands of four rows from the top: red, green, blue, yellow.
+    scene->SetBackgroundImage(BandPicture(QStringLiteral("vistagl_background.png"), QSize(16, 16), true,
+                                          {0, 4, 8, 12}, {Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+    struct Point
+    {
+        int x, y;
+        int r, g, b;
+    };
+    struct Case
+    {
+        const char* name;
+        float frameAspect;
+        ColorF colour;
+        std::vector<Point> points;
+    } cases[] = {
+        // A square picture over a frame as wide as the 64 x 32 view: twice the view's height,
+        // centred, so the view shows picture rows 4..12 (the green and blue bands) only.
+        {"wide frame",
+         2.0f,
+         {1, 1, 1, 1},
+         {{32, 2, 0, 255, 0},
+          {1, 8, 0, 255, 0},
+          {62, 8, 0, 255, 0},
+          {32, 24, 0, 0, 255},
+          {32, 29, 0, 0, 255}}},
+        // A square frame in the middle half of the view: the picture fills it, tinted by the
+        // background colour; the checkerboard shows beside it.
+        {"square frame",
+         1.0f,
+         {1, 0.5f, 1, 1},
+         {{17, 2, 255, 0, 0},
+          {46, 6, 255, 0, 0},
+          {32, 10, 0, 128, 0},
+          {32, 29, 255, 128, 0},
+          {4, 4, 255, 255, 255},
+          {60, 4, 204, 204, 204},
+          {14, 20, 204, 204, 204}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->SetBackgroundColor(c.colour);
+        LookAt({0, 0, 1}, 10, 90, 20, 40, c.frameAspect);
+        const QImage frame = Render(64, 32);
+        ASSERT_FALSE(frame.isNull());
+        for (const Point& p : c.points) {
+            SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+            const QColor colour = frame.pixelColor(p.x, p.y);
+            EXPECT_NEAR(colour.red(), p.r, 2);
+            EXPECT_NEAR(colour.green(), p.g, 2);
+            EXPECT_NEAR(colour.blue(), p.b, 2);
+        }
+    }
+}
+
+TEST_F(ViewFrameTest, AMirrorShowsTheEnvironmentInItsReflectionDirection)
+{
+    // A latitude-longitude picture, 64 x 48: u bands of a quarter turn centred on u = 0, 0.25,
+    // 0.5 and 0.75, v bands of a third from the top. The lookup at u = atan(x, y) / 2 pi and
+    // v = atan(z, |xy|) / pi + 0.5 of the direction V - 2 (N.V) N, V towards the eye.
+    QImage picture(64, 48, QImage::Format_ARGB32);
+    picture.fill(QColor(128, 128, 128));
+    auto fill = [&picture](int x0, int x1, int y0, int y1, QColor colour) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                picture.setPixelColor(x, y, colour);
+            }
+        }
+    };
+    fill(0, 8, 16, 32, Qt::red); // u around 0, the horizon
+    fill(56, 64, 16, 32, Qt::red);
+    fill(8, 24, 16, 32, Qt::magenta); // u around 0.25
+    fill(24, 40, 16, 32, Qt::blue);   // u around 0.5
+    fill(40, 56, 16, 32, Qt::green);  // u around 0.75
+    fill(24, 40, 0, 16, Qt::yellow);  // u around 0.5, v around 0.25
+    const QString path = QDir::temp().filePath(QStringLiteral("vistagl_environment.png"));
+    ASSERT_TRUE(picture.save(path));
+    scene->SetEnvironmentImage(path);
+    scene->SetBackgroundColor({0, 0, 0, 1});
+    QVariantMap mirror;
+    mirror.insert(QStringLiteral("reflection-level"), QStringLiteral("1"));
+    ::MeshNode* box =
+        AddBox(QStringLiteral("Mirror"), {{-1, -1, 0}, {1, 1, 2}}, QStringLiteral("#000000"), 1.0f, mirror);
+    IMaterial* material = box->GetMeshes().front()->GetMaterial();
+
+    struct Case
+    {
+        const char* name;
+        TVec3<float> centre;
+        float tilt, offsetH;
+        bool physical;
+        QColor expected;
+    } cases[] = {
+        // The front face (normal -y) seen straight on: direction +y, u 0, v 0.5.
+        {"front", {0, 0, 1}, 0, 0, true, Qt::red},
+        // The environment turned by 90 degrees of yaw: +y becomes -x, u -0.25.
+        {"turned", {0, 0, 1}, 0, 90, true, Qt::green},
+        {"turned half", {0, 0, 1}, 0, 180, true, Qt::blue},
+        // The top face seen from 45 degrees above: direction (0, -1, -1) / sqrt 2, u 0.5, v 0.25.
+        {"top", {0, 0, 2}, 45, 0, true, Qt::yellow},
+        // Without physical reflection the mirror shows its reflection tint.
+        {"tint only", {0, 0, 1}, 0, 0, false, Qt::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->SetEnvironmentOffsetH(c.offsetH);
+        material->SetPhysicalReflection(c.physical);
+        LookAt(c.centre, 10, 90, c.tilt);
+        const QImage frame = Render(32, 32);
+        ASSERT_FALSE(frame.isNull());
+        const QColor colour = MeanColour(frame, 16, 16, 1);
+        EXPECT_NEAR(colour.red(), c.expected.red(), 3);
+        EXPECT_NEAR(colour.green(), c.expected.green(), 3);
+        EXPECT_NEAR(colour.blue(), c.expected.blue(), 3);
+    }
+    EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
+}
+
+TEST_F(ViewFrameTest, TheWireframeDrawsEdgesAndNormalsOverTheParts)
+{
+    scene->SetBackgroundColor({0, 0, 0, 1});
+    AddBox(QStringLiteral("Grey"), {{-1, -1, 0}, {1, 1, 2}}, QStringLiteral("#808080"));
+    // Line colours: edges (0, 0.5, 1), normals (1, 0.5, 0); anti-aliased, so partly covered.
+    auto count = [](const QImage& frame, bool edge) {
+        int n = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor c = frame.pixelColor(x, y);
+                const int strong = edge ? c.blue() : c.red();
+                const int none = edge ? c.red() : c.blue();
+                n += strong > 150 && none < 40 && c.green() > 40 && c.green() < strong - 40;
+            }
+        }
+        return n;
+    };
+    struct Case
+    {
+        bool wireframe;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wireframe);
+        // Read when the view sets up its scene renderer.
+        host->Context()->Settings()->SetValue(QStringLiteral("MainWindow/ShowWireframe"), c.wireframe);
+        view.reset();
+        MakeView();
+        const QImage frame = Render(96, 96);
+        ASSERT_FALSE(frame.isNull());
+        // The front face keeps its colour between the edges (and off the diagonal of its two
+        // triangles): 0.5 grey at full ambient.
+        const QPoint middle = ToPixel(view.get(), {0.5f, -1, 0.5f}, 96, 96);
+        EXPECT_NEAR(MeanColour(frame, middle.x(), middle.y(), 1).red(), 128, 3);
+        if (c.wireframe) {
+            // The front face's lower edge, along y = -1, z = 0.
+            const QPoint bottom = ToPixel(view.get(), {0.3f, -1, 0}, 96, 96);
+            int blue = 0;
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor p = frame.pixelColor(bottom.x(), bottom.y() + dy);
+                blue = std::max(blue, p.blue() - p.red());
+            }
+            EXPECT_GT(blue, 80);
+            EXPECT_GT(count(frame, true), 40);
+            EXPECT_GT(count(frame, false), 0);
+        } else {
+            EXPECT_EQ(count(frame, true), 0);
+            EXPECT_EQ(count(frame, false), 0);
+        }
+    }
 }
 
 TEST(GrabRectangleTest, TheFrameIsTheLargestCentredRectangleOfItsAspect)
