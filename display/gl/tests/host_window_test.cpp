@@ -106,6 +106,35 @@ TEST_F(HostWindowTest, TheHardwareCheckReportsAndRegistersTheView)
     EXPECT_EQ(drivers.front().second, QStringLiteral("Advanced GL"));
 }
 
+TEST_F(HostWindowTest, TheRegistrationsCarryTheirTitlesOrderAndKind)
+{
+    // A rival driver between the two order values: the view goes before it, except on Intel
+    // graphics.
+    struct Case
+    {
+        bool intel;
+        int ourPlace;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intel);
+        HostApplication application(TestHost::DefaultOptions());
+        application.DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.test.rival"),
+                                                            QStringLiteral("Rival"), 200);
+        DisplayAdvancedGL::Register(&application, c.intel);
+        const auto drivers = application.DisplayDrivers()->Drivers();
+        ASSERT_EQ(drivers.size(), 2);
+        EXPECT_EQ(drivers[c.ourPlace].first, QStringLiteral("drivers.display.gl.advanced"));
+        EXPECT_EQ(drivers[c.ourPlace].second, QStringLiteral("Advanced GL"));
+        EXPECT_EQ(application.PropertiesPages()->Pages(),
+                  QStringList{QStringLiteral("properties.page.AdvancedGL")});
+        EXPECT_EQ(application.Renderers()->RendererIds(),
+                  QStringList{QStringLiteral("renderer.gl.advanced")});
+        EXPECT_EQ(application.Renderers()->RendererTitles(), QStringList{QStringLiteral("OpenGL Advanced")});
+        EXPECT_EQ(application.RenderersList()->RendererKind(QStringLiteral("renderer.gl.advanced")), 2);
+        application.Shutdown();
+    }
+}
+
 TEST_F(HostWindowTest, ABoxShowsInTheWindowOverTheFloorAndIsSavedAsAPicture)
 {
     plugin.Initialize(host.get());
