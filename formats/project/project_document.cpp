@@ -141,6 +141,22 @@ QDomDocument WriteProjectDocument(const ObjectRecordList& records)
     return document;
 }
 
+QByteArray ProjectDocumentBytes(const QDomDocument& document)
+{
+    QByteArray bytes = document.toByteArray(1);
+    // U+FFFE and U+FFFF are valid in a QString, but Qt's XML reader takes either one for the end
+    // of its input, so a single one in any text would leave the whole file unreadable. Written as
+    // character references they read back as themselves. In UTF-8 these byte triples are never
+    // part of another character.
+    static const char kNonCharacters[2][4] = {"\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+    static const char kReferences[2][9] = {"&#xfffe;", "&#xffff;"};
+    for (int i = 0; i < 2; ++i) {
+        if (bytes.contains(kNonCharacters[i]))
+            bytes.replace(kNonCharacters[i], kReferences[i]);
+    }
+    return bytes;
+}
+
 void ReadProjectDocument(const QDomDocument& document, ObjectRecordList& records)
 {
     try {

@@ -7,6 +7,9 @@
 #include <QDomDocument>
 
 QDomDocument WriteProjectDocument(const ObjectRecordList& records);
+// The bytes of a written document, indented by one space a level, that the reader reads back
+// to the same texts.
+QByteArray ProjectDocumentBytes(const QDomDocument& document);
 
 // Fills an empty record list from a parsed document; on failure the list is reset and the
 // LoadingException passes on.

@@ -14,8 +14,10 @@ void SaverToList::SaveObject(const QString& key, QObject* object)
         return;
     // An object reached again (a back reference, a shared child) keeps its first record; this
     // is also where cycles end, since the record exists before the object saves itself.
+    // The record must still hold the object: one destroyed during the save (a temporary)
+    // leaves its address free for another object, which is a different object.
     const auto known = m_index.constFind(object);
-    if (known != m_index.constEnd()) {
+    if (known != m_index.constEnd() && m_records.At(int(known.value()))->Object() == object) {
         StoreReference(key, known.value());
         return;
     }

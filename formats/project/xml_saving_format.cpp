@@ -8,7 +8,7 @@ namespace {
 
 QByteArray DocumentBytes(const ObjectRecordList& records)
 {
-    return WriteProjectDocument(records).toByteArray(1);
+    return ProjectDocumentBytes(WriteProjectDocument(records));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaType>
 #include <QPluginLoader>
 #include <QPointer>
 #include <memory>
@@ -102,6 +103,15 @@ TEST(FormatProjectPlugin, RegistersItsFourClassesWhenCreated)
         EXPECT_EQ(entry->registryName, QByteArray(c.id));
         EXPECT_EQ(entry->serializable, c.serializable);
     }
+    // Qt numbers meta-types in the order they were registered: list, map, loader, saver.
+    const int listType = QMetaType::type("system.list");
+    const int mapType = QMetaType::type("system.map");
+    const int loaderType = QMetaType::type("loader.cartana");
+    const int saverType = QMetaType::type("saver.cartana");
+    EXPECT_NE(listType, int(QMetaType::UnknownType));
+    EXPECT_LT(listType, mapType);
+    EXPECT_LT(mapType, loaderType);
+    EXPECT_LT(loaderType, saverType);
     std::unique_ptr<QObject> saver(CreateObjectById("saver.cartana"));
     std::unique_ptr<QObject> loaderObject(CreateObjectById("loader.cartana"));
     EXPECT_NE(qobject_cast<ISceneSaver*>(saver.get()), nullptr);

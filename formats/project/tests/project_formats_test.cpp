@@ -435,3 +435,22 @@ TEST_F(ProjectFormatTest, UnusedSlotAnswersAnEmptyList)
     ISceneLoader& asLoader = loader;
     EXPECT_TRUE(asLoader.Reserved().isEmpty());
 }
+
+TEST_F(ProjectFormatTest, TextsWithCharactersTheXmlReaderStopsAtLoadBack)
+{
+    // U+FFFE and U+FFFF written as they are would end Qt's reading of the file there.
+    const QString names[] = {
+        QStringLiteral("a") + QChar(0xfffe) + QStringLiteral("b"),
+        QString(QChar(0xffff)),
+        QStringLiteral("\u00e9") + QChar(0xffff) + QChar(0xfffe) + QStringLiteral("\U0001F600"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toUcs4().size());
+        StandInMesh mesh;
+        mesh.name = name;
+        std::unique_ptr<QObject> root = LoadRoot(saver.Save(&mesh, QString()));
+        auto* loaded = qobject_cast<StandInMesh*>(root.get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->name.toUcs4(), name.toUcs4());
+    }
+}

@@ -224,3 +224,28 @@ TEST(SaverToList, EveryObjectSeesTheContextOfTheSave)
     SaveObjectGraph(records, QStringLiteral("/jobs/42"), &top);
     EXPECT_EQ(seen, (QStringList{"/jobs/42", "/jobs/42", "/jobs/42"}));
 }
+
+TEST(SaverToList, ObjectMadeAfterAnotherWasDestroyedGetsItsOwnRecord)
+{
+    // Saves short-lived parts one after the other; the allocator hands each new part the
+    // address of the one just destroyed, which must not make it a reference to that record.
+    struct Temporaries : StandInProbe
+    {
+        void Save(ISaver* saver) override
+        {
+            for (int i = 0; i < 3; ++i) {
+                auto* part = new StandInProbe;
+                part->value = i;
+                saver->SaveObject(QStringLiteral("part%1").arg(i), part);
+                delete part;
+            }
+        }
+    } top;
+    ObjectRecordList records;
+    SaveObjectGraph(records, QString(), &top);
+    ASSERT_EQ(ClassIds(records), (QStringList{"test.probe", "test.probe", "test.probe", "test.probe"}));
+    using Refs = QMap<QString, quint64>;
+    EXPECT_EQ(records.At(0)->References(), (Refs{{"part0", 1}, {"part1", 2}, {"part2", 3}}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(records.At(i + 1)->Values().value("value"), QVariant(i)) << i;
+}
