@@ -10,6 +10,7 @@
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>
 #include <hostcore/host_scene.h>
+#include <hostcore/object_factory.h>
 
 #include <vorta/Exceptions.h>
 #include <vorta/Generators.h>
@@ -20,10 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDomDocument>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -122,6 +128,30 @@ void ExpectSameVector(const TVec3<float>& a, const TVec3<float>& b)
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.z, b.z);
 }
+
+QByteArray ReadData(const char* relativePath)
+{
+    QFile file(QStringLiteral(PROJXML_TEST_DATA "/") + QString::fromLatin1(relativePath));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath;
+    return file.readAll();
+}
+
+// Makes what the host's factory makes, and keeps an eye on every object it made.
+class WatchingFactory : public IObjectFactory
+{
+public:
+    explicit WatchingFactory(IObjectFactory* host) : host_(host) {}
+    QObject* Create(const QString& classId) override
+    {
+        QObject* object = host_->Create(classId);
+        made.append(object);
+        return object;
+    }
+    QList<QPointer<QObject>> made;
+
+private:
+    IObjectFactory* host_;
+};
 
 void ExpectSameColour(const ColorF& a, const ColorF& b)
 {
@@ -288,6 +318,71 @@ TEST_F(HostProjectTest, DamagedProjectIsRefusedWithTheLoadersText)
             e.GetMessage(),
             QStringLiteral("Object 'renderer.none.such' doesn't support serialization, so can't be loaded"));
     }
+}
+
+TEST_F(HostProjectTest, DamagedGraphsOfHostObjectsAreRefusedAndLeaveNothing)
+{
+    // Objects that a damaged file gives two owners, or whose owner comes after them in the
+    // file, so that the records delete them before their owner does.
+    struct Case
+    {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged/host_root_of_two_scenes.cartana", "The scene's root node belongs to another scene"},
+        {"damaged/host_scene_after_its_root.cartana", "Can't load QVariantMap item #0"},
+        {"damaged/host_snapshot_of_two_managers.cartana", "Can't load QVariantMap item #0"},
+        {"damaged/host_snapshot_before_its_manager.cartana", "Can't load QVariantMap item #0"},
+    };
+    std::unique_ptr<QObject> loaderObject(CreateObjectById(QStringLiteral("loader.cartana")));
+    auto* loader = qobject_cast<ISceneLoader*>(loaderObject.get());
+    ASSERT_NE(loader, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WatchingFactory factory(host.App().SerializableFactory());
+        try {
+            delete loader->Load(ReadData(c.file), &factory, folder.path());
+            ADD_FAILURE() << "the damaged project loaded";
+        } catch (const LoadingException& e) {
+            EXPECT_EQ(e.GetMessage(), QString::fromLatin1(c.message));
+        }
+        EXPECT_GE(factory.made.size(), 3);
+        for (const QPointer<QObject>& object : factory.made)
+            EXPECT_TRUE(object.isNull()) << object->metaObject()->className();
+    }
+}
+
+TEST_F(HostProjectTest, PastedNodesAreOnlyThoseNothingElseOwns)
+{
+    Document* document = Documents().NewDocument(false);
+    HostScene* scene = document->HostSceneObject();
+    auto paste = [scene](const QByteArray& data) {
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(HostScene::kNodesMimeType), data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        scene->Paste();
+    };
+
+    // The group is the root of the scene listed after it; the scene is deleted, with its root.
+    paste("<cartana><object class='system.list' val:count='2' ref:item0='1' ref:item1='2'/>"
+          "<object class='node.group' val:name='Taken'/><object class='scene' ref:root='1'/></cartana>");
+    EXPECT_TRUE(scene->GetRoot()->GetChildren().empty());
+    EXPECT_TRUE(scene->GetSelection().empty());
+
+    // The material belongs to the mesh node that lists it (its part is painted with it),
+    // although the pasted list names it too.
+    paste("<cartana><object class='system.list' val:count='2' ref:item0='1' ref:item1='3'/>"
+          "<object class='node.mesh' val:name='Box' ref:materials='2' ref:meshes='4'/>"
+          "<object class='system.list' val:count='1' ref:item0='3'/>"
+          "<object class='material' val:name='Front'/>"
+          "<object class='system.list' val:count='1' ref:item0='5'/>"
+          "<object class='mesh.static' val:name='Part' val:material='Front'/></cartana>");
+    ASSERT_EQ(scene->GetRoot()->GetChildren().size(), 1u);
+    IMeshNode* box = qobject_cast<IMeshNode*>(scene->GetRoot()->GetChildren()[0]);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetMaterials().size(), 1u);
+    EXPECT_EQ(box->GetMaterials()[0]->GetName(), QStringLiteral("Front"));
 }
 
 #include "host_project_test.moc"

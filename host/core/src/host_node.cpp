@@ -110,6 +110,11 @@ void HostNode::SetVisibleDirect(bool visible)
         scene_->EmitNodeChanged(this, NODE_CHANGED_VISIBILITY);
 }
 
+bool HostNode::IsSceneRoot() const
+{
+    return scene_ && scene_->Root() == this;
+}
+
 bool HostNode::IsDeleted() const
 {
     const HostNode* top = this;
@@ -268,7 +273,9 @@ void HostNode::Save(ISaver* saver)
 
 void HostNode::Load(ILoader* loader)
 {
-    if (HostScene* scene = qobject_cast<HostScene*>(loader->Object(QStringLiteral("scene"))))
+    // A scene that took this node for its root while the reference was loading keeps it.
+    HostScene* scene = qobject_cast<HostScene*>(loader->Object(QStringLiteral("scene")));
+    if (scene && !IsSceneRoot())
         scene_ = scene;
     name_ = loader->Value(QStringLiteral("name"), name_).toString();
     visible_ = loader->Value(QStringLiteral("visible"), visible_).toBool();
@@ -290,7 +297,7 @@ void HostNode::Load(ILoader* loader)
 void HostNode::AdoptLoadedChildren()
 {
     // Top-down, each node adopted once: a damaged file cannot make the tree a cycle or give a
-    // node two parents.
+    // node two owners (two parents, or a parent and a scene whose root it is).
     QSet<const HostNode*> seen{this};
     for (const HostNode* p = parent_; p; p = p->parent_)
         seen.insert(p);
@@ -303,7 +310,7 @@ void HostNode::AdoptLoadedChildren()
         std::vector<HostNode*> adopted;
         for (QObject* object : listed) {
             HostNode* child = qobject_cast<HostNode*>(object);
-            if (!child || child->parent_ || seen.contains(child))
+            if (!child || child->parent_ || child->IsSceneRoot() || seen.contains(child))
                 continue;
             seen.insert(child);
             node->InsertChildDirect(-1, child);

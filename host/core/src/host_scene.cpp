@@ -450,9 +450,10 @@ void HostScene::Paste()
     NodeList pasted;
     for (QObject* o : loaded) {
         HostNode* node = qobject_cast<HostNode*>(o);
-        if (!node || node->Parent() ||
+        if (!node || node->Parent() || node->IsSceneRoot() ||
             std::any_of(items.begin(), items.end(), [node](const auto& i) { return i.node == node; })) {
-            if (!node)
+            // Other objects are deleted unless one of the loaded objects owns them.
+            if (!node && !o->parent())
                 delete o;
             continue;
         }
@@ -756,6 +757,9 @@ void HostScene::Load(ILoader* loader)
     GroupNode* root = qobject_cast<GroupNode*>(loader->Object(QStringLiteral("root")));
     if (!root)
         throw LoadingException(QStringLiteral("The scene has no root node"));
+    // A damaged file may name one node as the root of two scenes; each scene deletes its root.
+    if (root->IsSceneRoot() && root->Scene() != this)
+        throw LoadingException(QStringLiteral("The scene's root node belongs to another scene"));
     SetRoot(root);
     root_->AdoptLoadedChildren();
     root_->SetSceneRecursive(this);

@@ -143,10 +143,9 @@ void Snapshot::Load(ILoader* loader)
 
 SnapshotManager::SnapshotManager() = default;
 
-SnapshotManager::~SnapshotManager()
-{
-    qDeleteAll(snapshots_);
-}
+// The listed snapshots are children and go with the manager. A snapshot deleted earlier (by
+// the records of a project that failed to load) has already left the children.
+SnapshotManager::~SnapshotManager() = default;
 
 QList<ISnapshot*> SnapshotManager::GetSnapshots() const
 {
@@ -258,6 +257,8 @@ void SnapshotManager::Interpolate(const ISnapshot* from, const ISnapshot* to, IF
 void SnapshotManager::InsertDirect(int index, Snapshot* snapshot)
 {
     index = std::max(0, std::min(index, snapshots_.size()));
+    // Listed snapshots are children of their manager; removed ones belong to the undo command.
+    snapshot->setParent(this);
     snapshots_.insert(index, snapshot);
     emit insertSnapshot(snapshot, index);
 }
@@ -267,6 +268,7 @@ Snapshot* SnapshotManager::TakeDirect(int index)
     if (index < 0 || index >= snapshots_.size())
         return nullptr;
     Snapshot* snapshot = snapshots_.takeAt(index);
+    snapshot->setParent(nullptr);
     emit removeSnapshot(snapshot);
     return snapshot;
 }
@@ -288,8 +290,11 @@ void SnapshotManager::Save(ISaver* saver)
 void SnapshotManager::Load(ILoader* loader)
 {
     for (QObject* object : loader->ObjectList(QStringLiteral("snapshots"))) {
+        // A damaged file may list one snapshot in two managers; the first keeps it.
         Snapshot* snapshot = qobject_cast<Snapshot*>(object);
-        if (snapshot && !snapshots_.contains(snapshot))
+        if (snapshot && !snapshot->parent()) {
+            snapshot->setParent(this);
             snapshots_.append(snapshot);
+        }
     }
 }

@@ -53,6 +53,8 @@ public:
     HostScene* Scene() const { return scene_; }
     HostNode* Parent() const { return parent_; }
     const std::vector<HostNode*>& Children() const { return children_; }
+    // The root of its scene, which owns it.
+    bool IsSceneRoot() const;
     int IndexOfChild(const HostNode* child) const;
     bool IsAncestorOf(const HostNode* node) const;
     // Links without signals or undo; the scene emits around them.

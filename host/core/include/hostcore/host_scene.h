@@ -3,6 +3,7 @@
 #pragma once
 
 #include <hostcore/document_undo.h>
+#include <hostcore/host_node.h>
 
 #include <vorta/Common.h>
 #include <vorta/Images.h>
@@ -193,7 +194,8 @@ private:
 
     IApplicationContext* context_;
     DocumentUndo* undo_;
-    GroupNode* root_ = nullptr;
+    // Guarded: when a damaged project fails to load, its records may delete the root first.
+    QPointer<GroupNode> root_;
     FreeCamera* camera_ = nullptr;
     SnapshotManager* snapshots_ = nullptr;
     Settings settings_;
