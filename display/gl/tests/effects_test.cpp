@@ -239,4 +239,46 @@ TEST_F(EffectsTest, TheTargetsAreRebuiltOnceWhenTheViewChangesSize)
     EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
 }
 
+TEST_F(EffectsTest, ScreenSpaceOcclusionDarkensTheFloorAndTheBoxWhereTheyMeet)
+{
+    scene->SetAmbientLevel(1.0f);
+    scene->SetSkylightLevel(1.0f);
+    host->Context()->Settings()->SetValue(QStringLiteral("AdvancedGL/Skylight"),
+                                          QStringLiteral("Screen Space"));
+    LookAt({0, 0, 1}, 10, 90, 40);
+    MakeView();
+    const QImage open = Render(128, 128);
+    scene->SetShowSkylight(true);
+    const QImage occluded = Render(128, 128);
+    ASSERT_FALSE(occluded.isNull());
+    ASSERT_NE(dynamic_cast<vistagl::ScreenSpaceAO*>(view->Renderer()->AmbientOcclusion()), nullptr);
+    // One occlusion picture for objects and floor alike.
+    const vistagl::PassContext& pass = view->Renderer()->LastContext();
+    EXPECT_NE(pass.aoTextureObjects, 0u);
+    EXPECT_EQ(pass.aoTextureObjects, pass.aoTextureFloor);
+    struct Case
+    {
+        const char* where;
+        TVec3<float> point;
+        bool darker;
+    } cases[] = {{"floor at the foot", {0, -1.2f, 0}, true},
+                 {"foot of the front face", {0, -1, 0.3f}, true},
+                 {"open floor", {5, 5, 0}, false},
+                 {"open floor left", {-5, 5, 0}, false},
+                 {"top face", {0, 0, 2}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QPoint p = ToPixel(view.get(), c.point, 128, 128);
+        ASSERT_TRUE(QRect(2, 2, 124, 124).contains(p));
+        const int before = Brightness(MeanColour(open, p.x(), p.y(), 2));
+        const int after = Brightness(MeanColour(occluded, p.x(), p.y(), 2));
+        if (c.darker) {
+            EXPECT_LT(after + 150, before);
+        } else {
+            EXPECT_NEAR(after, before, 9);
+        }
+    }
+    EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
+}
+
 } // namespace
