@@ -9,6 +9,7 @@
 
 #include <hostcore/light_node.h>
 #include <hostcore/mesh_node.h>
+#include <vortatest/mesh_fixtures.h>
 
 #include <vorta/Materials.h>
 #include <vorta/Settings.h>
@@ -251,6 +252,73 @@ TEST_F(MaterialProgramTest, AFarReachingLightWithItsStartAtItsEndLightsFully)
     ASSERT_GT(full, 60);
     light->SetAttenuationStart(40000);
     EXPECT_EQ(Brightness(MeanColour(Render(32, 32), 16, 16)), full);
+    EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
+}
+
+TEST_F(MaterialProgramTest, ABumpPictureTurnsTheNormalAlongTheTangents)
+{
+    // A height ramp rising 4 a texel along u: the host's normal map of strength 0.25 is
+    // (-1, 0, 1) / sqrt 2 everywhere, so the surface faces -u by 45 degrees.
+    QImage ramp(64, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < ramp.height(); ++y) {
+        for (int x = 0; x < ramp.width(); ++x) {
+            ramp.setPixelColor(x, y, QColor(4 * x, 4 * x, 4 * x));
+        }
+    }
+    const QString path = QDir::temp().filePath(QStringLiteral("vistagl_ramp.png"));
+    ASSERT_TRUE(ramp.save(path));
+    // A quad facing up, u along +x (the tangent) and v along -y (the binormal +y runs against it
+    // and does not matter here: the ramp has no slope along v).
+    auto corner = [](float x, float y) {
+        Vertex v = MakeVertex(x, y, 0, 0, 0, 1, (x + 1) * 0.5f, (1 - y) * 0.5f);
+        v.tangent = {1, 0, 0};
+        v.binormal = {0, 1, 0};
+        return v;
+    };
+    const std::vector<Vertex> vertices{corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)};
+    const std::vector<quint32> indices{0, 1, 2, 0, 2, 3};
+    QVariantMap parameters;
+    parameters.insert(QStringLiteral("diffuse-tint"), QStringLiteral("#ffffff"));
+    parameters.insert(QStringLiteral("specular-level"), QStringLiteral("0"));
+    parameters.insert(QStringLiteral("reflection-level"), QStringLiteral("0"));
+    parameters.insert(QStringLiteral("bump-texture-name"), path);
+    ::MeshNode* quad = AddStaticMeshNode(scene, QStringLiteral("Relief"), vertices, indices,
+                                         QStringLiteral("Relief"), parameters);
+    IMaterial* material = quad->GetMeshes().front()->GetMaterial();
+    scene->SetShowFloor(false);
+    scene->SetBackgroundColor({0, 0, 0, 1});
+    host->Context()->Settings()->SetValue(QStringLiteral("MainWindow/ShowFloorGrid"), false);
+    LookAt({0, 0, 0}, 10, 90, 89);
+    MakeView();
+
+    // Ambient light with the skylight's fake occlusion: 0.3 n.z + 0.7 of the ambient colour.
+    scene->SetAmbientLevel(1.0f);
+    scene->SetShowSkylight(true);
+    scene->SetSkylightLevel(1.0f);
+    struct AmbientCase
+    {
+        float bump;
+        float nz; // of normalise(mix((0, 0, 1), (-1, 0, 1) / sqrt 2, bump))
+    } ambient[] = {{0, 1}, {0.5f, 0.9239f}, {1, 0.7071f}};
+    for (const AmbientCase& c : ambient) {
+        SCOPED_TRACE(c.bump);
+        material->SetBumpLevel(c.bump);
+        const QImage frame = Render(48, 48);
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_NEAR(MeanColour(frame, 24, 24).red(), 255.0f * (0.3f * c.nz + 0.7f), 3);
+    }
+
+    // One low light on either side, no ambient: the relief faces the light on the -x side.
+    scene->SetAmbientLevel(0.0f);
+    scene->SetShowSkylight(false);
+    ::LightNode* light = AddLight({-10, 0, 1});
+    auto brightness = [&](float bump, float side) {
+        material->SetBumpLevel(bump);
+        light->SetTranslation({side * 10.0f, 0, 1}, false);
+        return Brightness(MeanColour(Render(48, 48), 24, 24));
+    };
+    EXPECT_GT(brightness(1, -1), brightness(0, -1) + 150);
+    EXPECT_LT(brightness(1, 1) + 30, brightness(0, 1));
     EXPECT_TRUE(context->log.Errors().isEmpty()) << context->log.Errors().join('\n').toStdString();
 }
 
