@@ -74,9 +74,16 @@ struct ModelData
 
 // Reads a model from bytes through Assimp (format from the content). Returns null and sets
 // `error` when the bytes are no readable model, hold no mesh or carry invalid data. The
-// importer runs in a child process, so that input it does not survive (it has crashed and
-// looped on damaged files) costs the host nothing but the failed load.
+// importer runs in a child process, so that input it does not survive (it aborts and loops on
+// some damaged files) costs the host nothing but the failed load; a child still busy after
+// ImportTimeLimitMs is killed, and a child never outlives the host.
 std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error);
+
+// How long ImportModel waits for the child reading that many bytes: 10 s, a quarter of a
+// second more per MiB, at most 30 s.
+int ImportTimeLimitMs(qint64 byteCount);
+// Replaces that limit for every size (tests of looping input); 0 restores it.
+void SetImportTimeLimitForTesting(int milliseconds);
 
 // The same in this process.
 std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error);

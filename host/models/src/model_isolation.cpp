@@ -1,9 +1,37 @@
 // Running the importer in a child process: the child reads the bytes, extracts the model and
 // writes it to a pipe; the host reads it back. A child that crashes, hangs or writes nonsense
 // is a failed load.
+//
+// Why a child at all: Assimp aborts on some cut files (a PLY file that ends before the faces
+// its header announces) and loops for ever on others (a PLY header cut inside a comment), and
+// user files reach it in every format it reads. The glTF checks of gltf_preflight.cpp cover
+// the project's own templates; they cannot cover every importer.
+//
+// Why forking a process that runs other threads is sound here: POSIX promises only
+// async-signal-safe calls in such a child, and the child makes many more. It is safe with
+// glibc, the only C library this host is built for, because
+// - glibc's fork() takes the malloc arenas, the stdio list and the dynamic loader's locks in
+//   the parent and re-initialises them in the child, so new/delete, stdio and lazy symbol
+//   binding work there;
+// - nothing else the child touches takes a lock another host thread may hold: it reads the
+//   bytes owned by the calling thread, runs the JSON checks and Assimp on them (Assimp's
+//   importers keep no global locks; its logger is never created) and fills value types
+//   (QString, QByteArray, std::vector), none of which lock;
+// - no library the host loads installs fork handlers that could block the parent (checked for
+//   Qt, Mesa, GLEW, Assimp, Embree and TBB);
+// - the child never returns into the host: it ends with _exit, so no atexit handler, static
+//   destructor or Qt object of the parent runs in it.
+// A lock that some other thread happened to hold at the instant of the fork would stall the
+// child; the parent's time limit then turns that, like an importer loop, into a failed load.
+//
+// The host's GUI thread waits for the child, so the wait is bounded (ImportTimeLimitMs), and
+// the child is killed with the host: it can never outlive it.
 #include "model_data.h"
 
 #include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
 
 #ifdef Q_OS_UNIX
 #include <QElapsedTimer>
@@ -15,13 +43,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
-#ifdef Q_OS_UNIX
+// A sane model of any size is read well within these; a child still busy after them is taken
+// to be looping. The longest wait is what a user may have to sit through.
+constexpr int kBaseLimitMs = 10000;
+constexpr int kLimitMsPerMiB = 250;
+constexpr int kMaxLimitMs = 30000;
 
-// Longer than any sane model takes; a child still busy then is taken to be looping.
-constexpr int kImportTimeoutMs = 120000;
+std::atomic<int> g_limitOverrideMs{0};
+
+#ifdef Q_OS_UNIX
 
 bool WriteAll(int fd, const QByteArray& data)
 {
@@ -37,8 +73,14 @@ bool WriteAll(int fd, const QByteArray& data)
     return true;
 }
 
-[[noreturn]] void RunChild(int out, const QByteArray& bytes)
+[[noreturn]] void RunChild(int out, const QByteArray& bytes, pid_t host)
 {
+#ifdef Q_OS_LINUX
+    // Dies with the host. The host may have gone before this line ran: then leave at once.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != host)
+        _exit(1);
     // A crash here must not leave core files behind.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -53,12 +95,27 @@ bool WriteAll(int fd, const QByteArray& data)
 
 } // namespace
 
+int ImportTimeLimitMs(qint64 byteCount)
+{
+    const int forced = g_limitOverrideMs.load();
+    if (forced > 0)
+        return forced;
+    const qint64 mebibytes = std::max<qint64>(0, byteCount) >> 20;
+    return int(std::min<qint64>(kMaxLimitMs, kBaseLimitMs + mebibytes * kLimitMsPerMiB));
+}
+
+void SetImportTimeLimitForTesting(int milliseconds)
+{
+    g_limitOverrideMs.store(std::max(0, milliseconds));
+}
+
 std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error)
 {
 #ifdef Q_OS_UNIX
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return ImportModelHere(bytes, error);
+    const pid_t host = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -67,17 +124,18 @@ std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* e
     }
     if (pid == 0) {
         ::close(fds[0]);
-        RunChild(fds[1], bytes);
+        RunChild(fds[1], bytes, host);
     }
     ::close(fds[1]);
 
+    const int limitMs = ImportTimeLimitMs(bytes.size());
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
     bool timedOut = false;
     char buffer[65536];
     for (;;) {
-        const qint64 left = kImportTimeoutMs - clock.elapsed();
+        const qint64 left = limitMs - clock.elapsed();
         if (left <= 0) {
             timedOut = true;
             break;
