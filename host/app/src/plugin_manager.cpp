@@ -1,5 +1,6 @@
 #include <hostapp/plugin_manager.h>
 
+#include <vorta/Exceptions.h>
 #include <vorta/IPlugin.h>
 #include <vorta/Logging.h>
 
@@ -11,6 +12,7 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <algorithm>
+#include <exception>
 
 const char* const PluginManager::kPluginIid = "com.quorvex.cartana.IPlugin";
 
@@ -89,7 +91,18 @@ bool PluginManager::LoadFile(const QString& path)
         Skip(path, QStringLiteral("it is a plug-in for \"%1\", not for Cartana").arg(iid));
         return false;
     }
-    QObject* object = loader->instance();
+    // The library's constructor code runs here; what it throws must not end the host.
+    QObject* object = nullptr;
+    try {
+        object = loader->instance();
+    } catch (const Exception& e) {
+        Skip(path, QStringLiteral("its plug-in object could not be made: %1").arg(e.GetMessage()));
+        return false;
+    } catch (const std::exception& e) {
+        Skip(path,
+             QStringLiteral("its plug-in object could not be made: %1").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
     if (!object) {
         Skip(path, loader->errorString());
         return false;

@@ -9,6 +9,7 @@ TEST(CartanaList, ListsEachPluginWithItsIdsAndReportsBrokenFiles)
     QTemporaryDir settings;
     CopyPlugin(ProbePlugin(), folder);
     WriteBrokenLibrary(folder, QStringLiteral("libbroken.so"));
+    CopyPlugin(ThrowerPlugin(), folder);
     const RunResult run =
         RunCartana({QStringLiteral("--list"), QStringLiteral("--plugins"), folder.path()}, settings);
     ASSERT_FALSE(run.crashed) << run.err.toStdString();
@@ -20,9 +21,11 @@ TEST(CartanaList, ListsEachPluginWithItsIdsAndReportsBrokenFiles)
         EXPECT_TRUE(run.out.contains(QLatin1String(id))) << id << "\n" << run.out.toStdString();
     }
     // Reported on the listing and in the log, and skipped.
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Skipped files (1)"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Skipped files (2)"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("libbroken.so")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("libbroken.so")));
+    // A library whose plug-in object throws as it is made is skipped the same way.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("the thrower cannot start"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Plug-ins (1)")));
 }
 

@@ -68,6 +68,22 @@ TEST(PluginManager, KeepsCartanaPluginsInFileNameOrderAndSkipsTheRest)
     }
 }
 
+TEST(PluginManager, APluginWhoseObjectCannotBeMadeIsSkipped)
+{
+    QTemporaryDir folder;
+    CopyPlugin(ThrowerPlugin(), folder, QStringLiteral("liba_thrower.so"));
+    CopyPlugin(ProbePlugin(), folder, QStringLiteral("libb_probe.so"));
+    CapturingLogger log;
+    PluginManager manager(&log);
+    manager.LoadFolders({folder.path()});
+    EXPECT_EQ(Deliverables(manager), (QStringList{"probe"}));
+    const PluginManager::SkippedFile* thrower = SkippedNamed(manager, QStringLiteral("liba_thrower.so"));
+    ASSERT_NE(thrower, nullptr);
+    EXPECT_EQ(thrower->reason,
+              QStringLiteral("its plug-in object could not be made: the thrower cannot start"));
+    EXPECT_TRUE(log.Contains(thrower->reason));
+}
+
 TEST(PluginManager, FoldersAreTakenInTheOrderGiven)
 {
     QTemporaryDir first;

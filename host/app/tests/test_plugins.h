@@ -23,6 +23,10 @@ inline QString ForeignPlugin()
 {
     return QStringLiteral(FOREIGN_PLUGIN);
 }
+inline QString ThrowerPlugin()
+{
+    return QStringLiteral(THROWER_PLUGIN);
+}
 
 // Copies a plug-in file into folder under name (its file name when empty).
 inline void CopyPlugin(const QString& plugin, const QTemporaryDir& folder, const QString& name = QString())
