@@ -10,6 +10,7 @@ TemplateRegistry AllTemplates()
 {
     TemplateRegistry registry;
     RegisterBoxTemplates(registry);
+    RegisterPharmaTemplates(registry);
     return registry;
 }
 
