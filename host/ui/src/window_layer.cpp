@@ -129,8 +129,9 @@ void WindowLayer::ShowDialog(QDialog* dialog)
             guard->deleteLater();
         }
     });
+    // QDialog::open() would make it window-modal, which blocks nothing for a parentless dialog.
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->open();
+    dialog->show();
 }
 
 int WindowLayer::ExecDialog(QDialog* dialog)

@@ -31,9 +31,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
@@ -561,6 +563,36 @@ TEST_F(MainWindowTest, ShowDialogReturnsAtOnceAndDeletesTheDialogWhenItCloses)
     dialog->done(QDialog::Accepted);
     Settle();
     EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(MainWindowTest, ADialogGivenToShowDialogBlocksTheWindowsUntilItCloses)
+{
+    MainWindow* window = OpenWindow();
+    auto* pane = new QPushButton(QStringLiteral("Press"));
+    int presses = 0;
+    QObject::connect(pane, &QPushButton::clicked, [&presses] { ++presses; });
+    window->UserInterfaceObject()->AddPanel(pane, MainWindow::kRightSide, 0, false);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    Settle();
+    // Clicks as the window system delivers them, so that modality applies.
+    auto click = [window, pane] {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          pane->mapTo(window, pane->rect().center()));
+        Settle();
+    };
+    click();
+    ASSERT_EQ(presses, 1);
+
+    QPointer<QDialog> dialog = new QDialog;
+    host->Documents()->ShowDialog(dialog);
+    Settle();
+    click();
+    EXPECT_EQ(presses, 1) << "the window took a click while the dialog was up";
+    dialog->done(QDialog::Rejected);
+    Settle();
+    click();
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(MainWindowTest, AskQuestionAnswersTwoForYesAndOneForNo)
