@@ -2,6 +2,8 @@
 
 #include <vortatest/test_registration.h>
 
+#include <vorta/Exceptions.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -10,19 +12,15 @@
 
 namespace {
 
-QList<FakeUploader*>& Alive()
+QList<QPointer<FakeUploader>>& Made()
 {
-    static QList<FakeUploader*> alive;
-    return alive;
-}
-
-QPointer<FakeUploader>& Newest()
-{
-    static QPointer<FakeUploader> newest;
-    return newest;
+    static QList<QPointer<FakeUploader>> made;
+    return made;
 }
 
 } // namespace
+
+QString FakeUploader::pinError;
 
 QList<FakeUploadEvent>& FakeUploader::NextUploadScript()
 {
@@ -39,34 +37,32 @@ QList<FakeUploadEvent>& FakeUploader::NextPinScript()
 
 FakeUploader::FakeUploader() : uploadScript(NextUploadScript()), pinScript(NextPinScript())
 {
-    Alive().append(this);
-    Newest() = this;
+    Made().append(this);
 }
 
-FakeUploader::~FakeUploader()
+FakeUploader::~FakeUploader() = default;
+
+QList<QPointer<FakeUploader>> FakeUploader::Created()
 {
-    Alive().removeAll(this);
+    return Made();
 }
 
-QList<FakeUploader*> FakeUploader::Instances()
+void FakeUploader::ResetCreated()
 {
-    return Alive();
-}
-
-FakeUploader* FakeUploader::Last()
-{
-    return Newest().data();
+    Made().clear();
 }
 
 void FakeUploader::SetPin(const QString& pin)
 {
     pins.append(pin);
+    if (!pinError.isEmpty())
+        throw Exception(pinError);
     Play(pinScript);
 }
 
 void FakeUploader::Upload(const QByteArray& data, const QString& mime, const QString& message)
 {
-    uploads.append(Sent{data, mime, message});
+    uploads.push_back(Sent{data, mime, message});
     Play(uploadScript);
 }
 

@@ -1,85 +1,99 @@
-// A job manager for tests of what builds and enqueues render jobs: builders and tasks keep what
-// they are given, and every call on the manager, its builders and their tasks is written, in
-// order, into one call log ("builder.SetName(\"Turntable\")", "task[0].SetWidth(640)",
-// "Enqueue(builder \"Turntable\", 2 tasks)").
+// A job manager for tests of what builds and enqueues render jobs. Builders and tasks keep what
+// they are given; every call on them and on the manager goes, in order, into one call log
+// ("Builder.SetName(job)", "Task 0.SetWidth(640)", "Enqueue"); Enqueue copies the job and the
+// scene's metadata as they are at that moment, or throws the scripted error.
 #pragma once
 
 #include <vorta/Jobs.h>
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVariantMap>
+#include <vector>
 
-class HostApplication;
 class IApplicationContext;
-class FakeJobManager;
+
+// Shared by a manager and every builder and task it made.
+typedef QSharedPointer<QStringList> JobCallLog;
 
 class FakeJobTask : public IJobTask
 {
 public:
-    FakeJobTask(FakeJobManager* manager, int index);
+    // What a task holds; a new task has the job manager's defaults.
+    struct Values
+    {
+        QString name;
+        float width = 0.0f;
+        float height = 0.0f;
+        bool draft = true;
+        QString renderer;
+        QString output;
+        float rotationH = 0.0f;
+        float rotationV = 0.0f;
+        bool hasCamera = false;
+        TVec3<float> center{0.0f, 0.0f, 0.0f};
+        float fov = 0.0f;
+        float aspect = 0.0f;
+        float distance = 0.0f;
+        bool depthOfField = false;
+        float focalDistance = 0.0f;
+        float apertureSize = 0.0f;
+        QString script;
+        int dpi = 72;
+    };
 
-    float GetWidth() const override { return width; }
-    void SetWidth(float value) override;
-    float GetHeight() const override { return height; }
-    void SetHeight(float value) override;
-    bool GetDraft() const override { return draft; }
-    void SetDraft(bool value) override;
-    QString GetRenderer() const override { return renderer; }
-    void SetRenderer(const QString& value) override;
-    QString GetName() const override { return name; }
-    void SetName(const QString& value) override;
-    QString GetOutput() const override { return output; }
-    void SetOutput(const QString& value) override;
-    float GetRotationH() const override { return rotationH; }
-    float GetRotationV() const override { return rotationV; }
+    FakeJobTask(const QString& name, int number, const JobCallLog& log);
+
+    float GetWidth() const override { return values.width; }
+    void SetWidth(float width) override;
+    float GetHeight() const override { return values.height; }
+    void SetHeight(float height) override;
+    bool GetDraft() const override { return values.draft; }
+    void SetDraft(bool draft) override;
+    QString GetRenderer() const override { return values.renderer; }
+    void SetRenderer(const QString& id) override;
+    QString GetName() const override { return values.name; }
+    void SetName(const QString& name) override;
+    QString GetOutput() const override { return values.output; }
+    void SetOutput(const QString& output) override;
+    float GetRotationH() const override { return values.rotationH; }
+    float GetRotationV() const override { return values.rotationV; }
     void SetRotation(float h, float v) override;
-    bool GetHasCamera() const override { return hasCamera; }
-    void SetHasCamera(bool value) override;
-    TVec3<float> GetCenter() const override { return center; }
-    void SetCenter(const TVec3<float>& value) override;
-    float GetFov() const override { return fov; }
-    void SetFov(float value) override;
-    float GetAspect() const override { return aspect; }
-    void SetAspect(float value) override;
-    float GetDistance() const override { return distance; }
-    void SetDistance(float value) override;
-    bool GetDepthOfField() const override { return depthOfField; }
-    void SetDepthOfField(bool value) override;
-    float GetFocalDistance() const override { return focalDistance; }
-    void SetFocalDistance(float value) override;
-    float GetApertureSize() const override { return apertureSize; }
-    void SetApertureSize(float value) override;
-    QString GetScript() const override { return script; }
-    void SetScript(const QString& value) override;
-    int GetDpi() const override { return dpi; }
-    void SetDpi(int value) override;
+    bool GetHasCamera() const override { return values.hasCamera; }
+    void SetHasCamera(bool hasCamera) override;
+    TVec3<float> GetCenter() const override { return values.center; }
+    void SetCenter(const TVec3<float>& center) override;
+    float GetFov() const override { return values.fov; }
+    void SetFov(float fov) override;
+    float GetAspect() const override { return values.aspect; }
+    void SetAspect(float aspect) override;
+    float GetDistance() const override { return values.distance; }
+    void SetDistance(float distance) override;
+    bool GetDepthOfField() const override { return values.depthOfField; }
+    void SetDepthOfField(bool enabled) override;
+    float GetFocalDistance() const override { return values.focalDistance; }
+    void SetFocalDistance(float distance) override;
+    float GetApertureSize() const override { return values.apertureSize; }
+    void SetApertureSize(float size) override;
+    QString GetScript() const override { return values.script; }
+    void SetScript(const QString& script) override;
+    int GetDpi() const override { return values.dpi; }
+    void SetDpi(int dpi) override;
 
-    // A fresh task's values.
-    float width = 0, height = 0;
-    bool draft = true;
-    QString renderer, name, output;
-    float rotationH = 0, rotationV = 0;
-    bool hasCamera = false;
-    TVec3<float> center{0, 0, 0};
-    float fov = 0, aspect = 0, distance = 0;
-    bool depthOfField = false;
-    float focalDistance = 0, apertureSize = 0;
-    QString script;
-    int dpi = 72;
+    Values values;
 
 private:
-    void Note(const QString& call);
-    QPointer<FakeJobManager> manager_;
-    int index_;
+    void Record(const QString& call);
+    int number_;
+    JobCallLog log_;
 };
 
 class FakeJobBuilder : public IJobBuilder
 {
 public:
-    explicit FakeJobBuilder(FakeJobManager* manager);
+    explicit FakeJobBuilder(const JobCallLog& log);
 
     QString GetName() const override { return name; }
     void SetName(const QString& value) override;
@@ -87,14 +101,15 @@ public:
     void SetVersion(const QString& value) override;
     QString GetScene() const override { return scene; }
     void SetScene(const QString& value) override;
-    QSharedPointer<IJobTask> AddTask(const QString& name) override;
+    QSharedPointer<IJobTask> AddTask(const QString& taskName) override;
 
-    QString name, version, scene;
+    QString name;
+    QString version;
+    QString scene;
     QList<QSharedPointer<FakeJobTask>> tasks;
 
 private:
-    void Note(const QString& call);
-    QPointer<FakeJobManager> manager_;
+    JobCallLog log_;
 };
 
 class FakeJobManager : public QObject, public IJobManager
@@ -103,36 +118,38 @@ class FakeJobManager : public QObject, public IJobManager
     Q_INTERFACES(IJobManager)
 public:
     static const char* staticClassName() { return "job-manager.test.fake"; }
-    Q_INVOKABLE FakeJobManager() = default;
 
+    Q_INVOKABLE FakeJobManager();
+    ~FakeJobManager() override;
+
+    // The host's job manager when it is one of these, else null.
+    static FakeJobManager* Of(IApplicationContext* context);
+
+    // The windows are not part of this double: these do nothing, CreateRunnerWindow gives null.
     void StartRunnerWindow(QObject* window) override;
     void ShowManagerWindow(QWidget* parent, const QString& jobFile) override;
-    // A new plain QObject standing for the window (owned by the caller), recorded.
     QObject* CreateRunnerWindow(QWidget* parent, const QString& jobFile) override;
     QSharedPointer<IJobBuilder> CreateJobBuilder() override;
-    // Records the job; throws Exception(enqueueError) when that is set, as a failed write does.
-    // A builder this manager did not make is refused with an Exception.
+    // Throws Exception(enqueueError) when that is set, and for a builder this double did not
+    // make; otherwise keeps a copy of the job.
     void Enqueue(QObject* sceneRoot, IJobBuilder* job) override;
 
-    struct Enqueued
+    struct EnqueuedJob
     {
-        QObject* sceneRoot;
-        QSharedPointer<FakeJobBuilder> job;
+        QObject* scene = nullptr;
+        QString name;
+        QString version;
+        QString sceneFile;
+        std::vector<FakeJobTask::Values> tasks;
+        QVariantMap metadata; // the scene's metadata at Enqueue
     };
-    QList<Enqueued> enqueued;
-    QList<QSharedPointer<FakeJobBuilder>> builders;
-    QStringList managerWindows; // job files of ShowManagerWindow, in call order
-    QStringList runnerWindows;  // job files of CreateRunnerWindow
-    QList<QObject*> started;    // windows given to StartRunnerWindow
+
+    JobCallLog calls;
+    std::vector<EnqueuedJob> enqueued;
+    int buildersCreated = 0;
     QString enqueueError;
-
-    // Every call, in order.
-    QStringList calls;
-
-    // The host's job manager when it is a FakeJobManager, else null.
-    static FakeJobManager* Of(IApplicationContext* context);
 };
 
-// Makes the host's job manager a FakeJobManager (registers the class, announces its id and lets
-// the host create it) and returns it; null when the host already made another one.
-FakeJobManager* InstallFakeJobManager(HostApplication& host);
+// Enters FakeJobManager into the creatable table and announces it as the host's job manager type;
+// the host makes it once every plug-in has been initialised (HostApplication::InitializePlugins).
+void RegisterFakeJobManager(IApplicationContext* context);

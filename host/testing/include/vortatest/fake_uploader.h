@@ -6,7 +6,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class IUploadersRegistry;
 
@@ -44,7 +47,7 @@ public:
     Q_INVOKABLE FakeUploader();
     ~FakeUploader() override;
 
-    // Records the pin, then plays pinScript.
+    // Records the pin; then throws Exception(pinError) when that is set, else plays pinScript.
     void SetPin(const QString& pin) override;
     // Records the upload and returns at once; uploadScript is played from the event loop, one
     // signal per turn of the loop.
@@ -57,7 +60,7 @@ public:
         QString mime;
         QString message;
     };
-    QList<Sent> uploads;
+    std::vector<Sent> uploads;
     QStringList pins;
     QList<FakeUploadEvent> uploadScript;
     QList<FakeUploadEvent> pinScript;
@@ -69,9 +72,11 @@ public:
     // "https://example.invalid/fake".
     static QList<FakeUploadEvent>& NextUploadScript();
     static QList<FakeUploadEvent>& NextPinScript();
-    // Uploaders alive now, oldest first, and the one made last (null when it is gone).
-    static QList<FakeUploader*> Instances();
-    static FakeUploader* Last();
+    // The error SetPin throws when not empty (the system's uploaders throw "Not implement").
+    static QString pinError;
+    // Every uploader made since the last ResetCreated, in order; gone ones read null.
+    static QList<QPointer<FakeUploader>> Created();
+    static void ResetCreated();
 
 private:
     void Play(const QList<FakeUploadEvent>& events);
