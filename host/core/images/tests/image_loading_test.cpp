@@ -117,3 +117,37 @@ TEST(ImageLoading, LoadingSuffixesIncludeRadiance)
     EXPECT_TRUE(suffixes.contains("jpg"));
     EXPECT_TRUE(suffixes.contains("hdr"));
 }
+
+// The environment pictures libvorta carries decode as float pictures: brighter sky above the
+// horizon than floor below it, and one bright key light in the upper half.
+TEST(ImageLoading, TheHostsEnvironmentPicturesDecodeAsFloatPictures)
+{
+    struct Case
+    {
+        const char* path;
+        int width;
+        int height;
+    } cases[] = {{":/textures/env1 med.hdr", 64, 32}, {":/textures/env1 high.hdr", 128, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageManager manager;
+        ImagePtr image(manager.LoadImage(QString::fromLatin1(c.path)));
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->IsFloat());
+        EXPECT_EQ(image->GetWidth(), c.width);
+        EXPECT_EQ(image->GetHeight(), c.height);
+        const float* f = image->GetFloats();
+        auto green = [&](int x, int y) { return f[(size_t(y) * c.width + x) * 4 + 1]; };
+        EXPECT_GT(green(0, c.height / 4), green(0, c.height * 3 / 4));
+        int brightestRow = 0;
+        float brightest = 0.0f;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (green(x, y) > brightest) {
+                    brightest = green(x, y);
+                    brightestRow = y;
+                }
+        EXPECT_GT(brightest, 2.0f);
+        EXPECT_LT(brightestRow, c.height / 2);
+    }
+}
