@@ -1,0 +1,193 @@
+// The built medipack plug-in in the stand-in host: its palette rows, its creatable classes, and
+// each generator created by id building its mesh from the shipped models read by the host's
+// model importer.
+#include "built_plugins.h"
+#include "mesh_checks.h"
+
+#include <hostcore/document.h>
+#include <hostmodels/assimp_model_factory.h>
+#include <vortatest/test_host.h>
+
+#include <vorta/Generators.h>
+#include <vorta/Materials.h>
+#include <vorta/Scene.h>
+#include <vorta/Serialization.h>
+
+#include <QMetaType>
+#include <algorithm>
+
+namespace {
+
+std::vector<RecordingMeshBuilder::Part> PartsOf(IMeshNode* node)
+{
+    std::vector<RecordingMeshBuilder::Part> parts;
+    for (IMesh* mesh : node->GetMeshes()) {
+        RecordingMeshBuilder::Part part;
+        part.name = mesh->GetName();
+        part.vertices = mesh->GetVertices();
+        part.indices = mesh->GetIndices();
+        part.material = mesh->GetMaterial()->GetName();
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+TBBox<float> BoundsOf(const std::vector<RecordingMeshBuilder::Part>& parts, const QString& material = {})
+{
+    TBBox<float> box = TBBox<float>::Empty();
+    for (const RecordingMeshBuilder::Part& part : parts)
+        if (material.isEmpty() || part.material == material)
+            for (const Vertex& v : part.vertices)
+                box.Grow(v.pos);
+    return box;
+}
+
+class MedipackInTheHost : public ::testing::Test
+{
+protected:
+    static HostApplicationOptions Options(ModelNodeFactory* models)
+    {
+        HostApplicationOptions options = TestHost::DefaultOptions();
+        options.modelFactory = models;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(medipack.plugin) << medipack.loader.errorString().toStdString();
+        host.App().InitializePlugins({medipack.plugin});
+        document = host.NewDocument(false);
+    }
+
+    IMeshNode* Add(const char* id)
+    {
+        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
+    }
+
+    AssimpModelFactory models;
+    BuiltPlugin medipack{"medipack"};
+    TestHost host{Options(&models)};
+    Document* document = nullptr;
+};
+
+TEST_F(MedipackInTheHost, ThePaletteOffersBottleJarAndCapButNoVial)
+{
+    QStringList rows;
+    for (const GeneratorInfo& info : host.Context()->Generators()->Generators()) {
+        if (info.id.startsWith("generator.pharma.")) {
+            rows << info.id + "|" + info.name;
+            EXPECT_FALSE(info.icon.isNull()) << info.id.toStdString();
+        }
+    }
+    EXPECT_EQ(rows, QStringList({"generator.pharma.Bottle|Pharma: Bottle",
+                                 "generator.pharma.CremeJar|Pharma: Creme Jar", "generator.pharma.Cap|Cap"}));
+    // One plug-in object for every request.
+    EXPECT_EQ(medipack.loader.instance(), medipack.object);
+}
+
+TEST_F(MedipackInTheHost, EveryIdMakesItsClassAndACopyRequestMakesNothing)
+{
+    const std::pair<const char*, const char*> classes[] = {
+        {"generator.pharma.Bottle", "GeneratorBottle"},
+        {"generator.pharma.Vial", "GeneratorBottle"},
+        {"generator.pharma.CremeJar", "GeneratorCremeJar"},
+        {"generator.pharma.Cap", "GeneratorCap"},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.first);
+        EXPECT_NE(QMetaType::type(QByteArray(c.first).toLower()), int(QMetaType::UnknownType));
+        const CreatableClass* entry = FindCreatableClass(c.first);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->registryName, QByteArray(c.first).toLower());
+        EXPECT_TRUE(entry->serializable);
+        QObject* object = static_cast<QObject*>(entry->construct(nullptr));
+        ASSERT_TRUE(object);
+        EXPECT_STREQ(object->metaObject()->className(), c.second);
+        EXPECT_EQ(entry->construct(object), nullptr);
+        entry->destroy(object);
+        entry->destroy(nullptr);
+    }
+}
+
+TEST_F(MedipackInTheHost, ABottleBuildsItsGlassLabelAndShippedCap)
+{
+    IMeshNode* node = Add("generator.pharma.Bottle");
+    ASSERT_TRUE(node && node->GetGenerator());
+    const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+    QStringList materials;
+    for (const RecordingMeshBuilder::Part& part : parts) {
+        materials << part.material;
+        ExpectWellFormed(part);
+        EXPECT_EQ(CountNotClockwise(part), 0) << part.name.toStdString();
+    }
+    materials.removeDuplicates();
+    EXPECT_EQ(materials, QStringList({"Body", "Label", "Label Back", "Cap"}));
+    // The shipped cap-1 stands on the lip and is brought to the cap height.
+    const TBBox<float> cap = BoundsOf(parts, "Cap");
+    EXPECT_NEAR(cap.min.z, 7.6f, 1e-4);
+    EXPECT_NEAR(cap.max.z, 8.3f, 1e-4);
+    EXPECT_GT(cap.max.x, 1.3f) << "the cap reaches round the neck";
+    EXPECT_LT(cap.max.x, 2.0f);
+}
+
+TEST_F(MedipackInTheHost, EveryShippedCapStandsOnTheNeckAtTheCapHeight)
+{
+    IMeshNode* node = Add("generator.pharma.Cap");
+    ASSERT_TRUE(node);
+    IGenerator* cap = node->GetGenerator();
+    const QStringList names = cap->property("capTypeIdxValues").toStringList();
+    ASSERT_EQ(names.size(), 22);
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        ASSERT_TRUE(cap->setProperty("capTypeIdx", i));
+        const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+        ASSERT_FALSE(parts.empty());
+        for (const RecordingMeshBuilder::Part& part : parts) {
+            EXPECT_EQ(part.material, "Cap");
+            EXPECT_FALSE(part.indices.empty());
+            ExpectWellFormed(part);
+            EXPECT_EQ(CountNotClockwise(part), 0);
+            int badNormals = 0;
+            for (const Vertex& v : part.vertices)
+                badNormals += std::fabs(Length(v.normal) - 1.0f) > 1e-3f;
+            EXPECT_EQ(badNormals, 0);
+        }
+        const TBBox<float> box = BoundsOf(parts);
+        EXPECT_NEAR(box.min.z, 0.0f, 1e-4);
+        EXPECT_NEAR(box.max.z, 0.7f, 1e-4);
+        // The neck of 2.6 fits inside: the cap reaches beyond 1.3 from the axis on every side.
+        EXPECT_GT(box.max.x, 1.3f);
+        EXPECT_LT(box.min.x, -1.3f);
+        EXPECT_GT(box.max.y, 1.3f);
+        EXPECT_LT(box.min.y, -1.3f);
+        EXPECT_LT(box.max.x, 2.6f);
+    }
+}
+
+TEST_F(MedipackInTheHost, ACremeJarTakesItsTemplatesSize)
+{
+    IMeshNode* node = Add("generator.pharma.CremeJar");
+    ASSERT_TRUE(node);
+    IGenerator* jar = node->GetGenerator();
+    const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+    QStringList materials;
+    for (const RecordingMeshBuilder::Part& part : parts) {
+        materials << part.material;
+        ExpectWellFormed(part);
+        EXPECT_EQ(CountNotClockwise(part), 0) << part.name.toStdString();
+    }
+    std::sort(materials.begin(), materials.end());
+    EXPECT_EQ(materials, QStringList({"Body", "Cap", "Label", "Label Back"}));
+    EXPECT_NEAR(jar->property("diameter").toFloat(), 7.02f, 1e-4);
+    EXPECT_NEAR(jar->property("height").toFloat(), 5.0f, 1e-4);
+    EXPECT_NEAR(jar->property("labelHeight").toFloat(), 2.4f, 1e-4);
+    const TBBox<float> box = BoundsOf(parts);
+    EXPECT_NEAR(box.max.z - box.min.z, 5.0f, 1e-4);
+
+    // A taller label pushes the lid up by the growth.
+    ASSERT_TRUE(jar->setProperty("labelHeight", 3.4f));
+    const TBBox<float> lid = BoundsOf(PartsOf(node), "Cap");
+    EXPECT_NEAR(lid.max.z, 6.0f, 1e-4);
+}
+
+} // namespace
