@@ -1,0 +1,6 @@
+#include "sample_profiles.h"
+
+std::vector<SampleProfile> SampleProfiles()
+{
+    return {};
+}
