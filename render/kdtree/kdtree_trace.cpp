@@ -1,6 +1,10 @@
 #include "kdtree_trace.h"
 
-RayMailbox::RayMailbox(size_t triangles) : entries_(triangles, Entry{~uint64_t(0), false}) {}
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+RayMailbox::RayMailbox(size_t triangles) : entries_(triangles, kUntested) {}
 
 void kdTreeTrace::SetTree(std::unique_ptr<KdNode> root)
 {
@@ -37,6 +41,7 @@ void kdTreeTrace::SetTree(std::unique_ptr<KdNode> root)
     compact_.reserve(store_.Count());
     for (size_t i = 0; i < store_.Count(); ++i)
         compact_.push_back(store_.Triangle(i).compact);
+    Pack();
 }
 
 void kdTreeTrace::Flatten(const KdNode& node)
@@ -61,6 +66,159 @@ void kdTreeTrace::Flatten(const KdNode& node)
 
 namespace {
 
+bool Finite(const TVec3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+double MaxAbs(const TBBox<float>& b)
+{
+    double m = 0.0;
+    for (int j = 0; j < 3; ++j)
+        m = std::max({m, std::fabs(double(b.min[j])), std::fabs(double(b.max[j]))});
+    return m;
+}
+
+// The header box of the triangles of one block: their union, widened by kBlockMargin of the
+// coordinates' magnitude and by what the barycentric test can lose on each triangle (a bound
+// that grows for slivers, whose coefficients are large). Triangles with a zero normal never
+// hit and add nothing; a value that is not finite leaves the box infinite.
+void HeaderBox(const TriangleStore& store, const uint32_t* triangles, uint32_t count, float lo[4],
+               float hi[4])
+{
+    TBBox<float> box = TBBox<float>::Empty();
+    bool finite = true;
+    for (uint32_t lane = 0; lane < count; ++lane) {
+        const SceneTriangle& tri = store.Triangle(triangles[lane]);
+        const CompactTriangle& c = tri.compact;
+        if (c.normal.x == 0.0f && c.normal.y == 0.0f && c.normal.z == 0.0f)
+            continue;
+        finite = finite && Finite(c.normal) && Finite(c.base) && Finite(tri.e1) && Finite(tri.e2) &&
+                 std::isfinite(c.coefficients[0]) && std::isfinite(c.coefficients[1]) &&
+                 std::isfinite(c.coefficients[2]) && std::isfinite(c.coefficients[3]);
+        box.Grow(tri.box);
+    }
+    if (!finite || (box.IsValid() && !(Finite(box.min) && Finite(box.max)))) {
+        for (int j = 0; j < 3; ++j) {
+            lo[j] = -INFINITY;
+            hi[j] = INFINITY;
+        }
+        return;
+    }
+    double margin = 0.0;
+    if (box.IsValid()) {
+        const double magnitude = 1.0 + MaxAbs(box);
+        const TVec3f size = box.max - box.min;
+        const double extent =
+            double(std::max({size.x, size.y, size.z})) + magnitude * KdTraversal::kBlockMargin;
+        double sliver = 0.0;
+        for (uint32_t lane = 0; lane < count; ++lane) {
+            const SceneTriangle& tri = store.Triangle(triangles[lane]);
+            const float* k = tri.compact.coefficients;
+            const double coefficients = std::fabs(double(k[0])) + std::fabs(double(k[1])) +
+                                        std::fabs(double(k[2])) + std::fabs(double(k[3]));
+            const double edges = double(Length(tri.e1)) + double(Length(tri.e2));
+            // Each barycentric coordinate loses a few float epsilons of |du c| + |dv c|;
+            // moving it that far moves the point as far times the edge lengths.
+            sliver = std::max(sliver, 80.0 * 1.1920929e-7 * extent * coefficients * edges);
+        }
+        margin = magnitude * KdTraversal::kBlockMargin + sliver;
+    }
+    // An empty union stays inverted: no half-line meets it.
+    for (int j = 0; j < 3; ++j) {
+        lo[j] = float(double(box.min[j]) - margin);
+        hi[j] = float(double(box.max[j]) + margin);
+    }
+}
+
+} // namespace
+
+void kdTreeTrace::Pack()
+{
+    packedNodes_.clear();
+    blocks_.clear();
+    headers_.clear();
+    packedRoot_ = KdPackedNode::kEmptyLeaf;
+    std::fill(std::begin(packedRootBox_), std::end(packedRootBox_), 0.0f);
+    if (nodes_.empty())
+        return;
+    size_t inner = 0;
+    size_t blockCount = 0;
+    for (const KdFlatNode& n : nodes_) {
+        if (n.leaf)
+            blockCount += (size_t(n.second - n.first) + 7) / 8;
+        else
+            ++inner;
+    }
+    packedNodes_.reserve(inner);
+    blocks_.reserve(blockCount);
+    headers_.reserve(blockCount);
+    const TBBox<float>& box = nodes_[0].box;
+    const float rootBox[8] = {box.min.x, box.min.y, box.min.z, 0.0f, box.max.x, box.max.y, box.max.z, 0.0f};
+    std::copy(rootBox, rootBox + 8, packedRootBox_);
+    packedRoot_ = PackChild(0);
+}
+
+uint32_t kdTreeTrace::PackChild(uint32_t flat)
+{
+    const KdFlatNode& n = nodes_[flat];
+    if (n.leaf) {
+        if (n.first == n.second)
+            return KdPackedNode::kEmptyLeaf;
+        const uint32_t firstBlock = uint32_t(blocks_.size());
+        for (uint32_t r = n.first; r < n.second; r += 8) {
+            KdTriangleBlock b;
+            KdBlockHeader h;
+            std::memset(&b, 0, sizeof b);
+            std::memset(&h, 0, sizeof h);
+            const uint32_t lanes = std::min<uint32_t>(8u, n.second - r);
+            for (uint32_t lane = 0; lane < lanes; ++lane) {
+                const uint32_t k = references_[r + lane];
+                const CompactTriangle& c = compact_[k];
+                b.nx[lane] = c.normal.x;
+                b.ny[lane] = c.normal.y;
+                b.nz[lane] = c.normal.z;
+                b.bx[lane] = c.base.x;
+                b.by[lane] = c.base.y;
+                b.bz[lane] = c.base.z;
+                b.c0[lane] = c.coefficients[0];
+                b.c1[lane] = c.coefficients[1];
+                b.c2[lane] = c.coefficients[2];
+                b.c3[lane] = c.coefficients[3];
+                b.axis[lane] = uint8_t((c.u + 2) % 3);
+                b.triangle[lane] = k;
+            }
+            HeaderBox(store_, b.triangle, lanes, h.lo, h.hi);
+            h.lo[3] = float(n.second - r);
+            blocks_.push_back(b);
+            headers_.push_back(h);
+        }
+        return KdPackedNode::kLeaf | firstBlock;
+    }
+    const uint32_t index = uint32_t(packedNodes_.size());
+    packedNodes_.emplace_back();
+    const uint32_t children[2] = {n.first, n.second};
+    for (uint32_t i = 0; i < 2; ++i) {
+        KdPackedNode& p = packedNodes_[index];
+        const TBBox<float>& b = nodes_[children[i]].box;
+        p.lo[4 * i] = b.min.x;
+        p.lo[4 * i + 1] = b.min.y;
+        p.lo[4 * i + 2] = b.min.z;
+        p.hi[4 * i] = b.max.x;
+        p.hi[4 * i + 1] = b.max.y;
+        p.hi[4 * i + 2] = b.max.z;
+    }
+    packedNodes_[index].lo[3] = n.position;
+    packedNodes_[index].lo[7] = KdPackedNode::FromBits(n.axis);
+    for (uint32_t i = 0; i < 2; ++i) {
+        const uint32_t ref = PackChild(children[i]);
+        packedNodes_[index].hi[4 * i + 3] = KdPackedNode::FromBits(ref);
+    }
+    return index;
+}
+
+namespace {
+
 inline bool InsideBox(const TVec3f& p, const TBBox<float>& b)
 {
     return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z &&
@@ -69,7 +227,19 @@ inline bool InsideBox(const TVec3f& p, const TBBox<float>& b)
 
 } // namespace
 
-bool FindNearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox)
+namespace KdTraversal {
+
+void CompleteHit(const RayRecord& ray, HitRecord& hit)
+{
+    const SceneTriangle* tri = hit.triangle;
+    hit.position = ray.origin + ray.segment * hit.t;
+    hit.normal = tri->InterpolateNormal(hit.beta, hit.gamma);
+    hit.tangent = tri->InterpolateTangent(hit.beta, hit.gamma);
+    hit.binormal = tri->InterpolateBinormal(hit.beta, hit.gamma);
+    hit.uv = tri->InterpolateUV(hit.beta, hit.gamma);
+}
+
+bool FindNearestHitPlain(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox)
 {
     hit.t = 1.0f;
     hit.triangle = nullptr;
@@ -121,16 +291,11 @@ bool FindNearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hi
     }
     if (hit.t >= 1.0f || !hit.triangle)
         return false;
-    const SceneTriangle* tri = hit.triangle;
-    hit.position = o + s * hit.t;
-    hit.normal = tri->InterpolateNormal(hit.beta, hit.gamma);
-    hit.tangent = tri->InterpolateTangent(hit.beta, hit.gamma);
-    hit.binormal = tri->InterpolateBinormal(hit.beta, hit.gamma);
-    hit.uv = tri->InterpolateUV(hit.beta, hit.gamma);
+    CompleteHit(ray, hit);
     return true;
 }
 
-const SceneTriangle* FindAnyHit(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox)
+const SceneTriangle* FindAnyHitPlain(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox)
 {
     const std::vector<KdFlatNode>& nodes = tree.Nodes();
     if (nodes.empty())
@@ -166,4 +331,43 @@ const SceneTriangle* FindAnyHit(const kdTreeTrace& tree, const RayRecord& ray, R
         mailbox.Push(int32_t(neg[a] ? node.second : node.first));
     }
     return nullptr;
+}
+
+bool VectorAvailable()
+{
+#if defined(KDCASTER_HAVE_AVX2)
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
+
+#if !defined(KDCASTER_HAVE_AVX2)
+// Without the vectorised build both names lead to the plain path.
+bool FindNearestHitVector(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox)
+{
+    return FindNearestHitPlain(tree, ray, hit, mailbox);
+}
+
+const SceneTriangle* FindAnyHitVector(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox)
+{
+    return FindAnyHitPlain(tree, ray, mailbox);
+}
+#endif
+
+} // namespace KdTraversal
+
+bool FindNearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox)
+{
+    if (KdTraversal::VectorAvailable())
+        return KdTraversal::FindNearestHitVector(tree, ray, hit, mailbox);
+    return KdTraversal::FindNearestHitPlain(tree, ray, hit, mailbox);
+}
+
+const SceneTriangle* FindAnyHit(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox)
+{
+    if (KdTraversal::VectorAvailable())
+        return KdTraversal::FindAnyHitVector(tree, ray, mailbox);
+    return KdTraversal::FindAnyHitPlain(tree, ray, mailbox);
 }

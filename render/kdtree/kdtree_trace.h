@@ -7,6 +7,7 @@
 #include "triangle_store.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,43 +37,114 @@ struct KdFlatNode
 
 // One per render thread: for every triangle the last ray that tested it and the result, so a
 // triangle referenced by several leaves is tested once per ray; and the traversal stack.
+//
+// An entry is one word, (ray id << 1) | result: half the memory of a separate id and flag,
+// which matters because the traversal touches one entry per triangle it meets. Ray ids count up
+// from 0 per thread and stay far below 2^63; the all-ones word marks an entry no ray has tested.
 class RayMailbox
 {
 public:
     static constexpr int kStackSize = 128;
+    static constexpr uint64_t kUntested = ~uint64_t(0);
 
     explicit RayMailbox(size_t triangles);
 
     // 0 tested with this ray and hit, 1 tested and missed, 2 not tested with this ray.
     int Query(size_t triangle, uint64_t rayId) const
     {
-        const Entry& e = entries_[triangle];
-        if (e.rayId != rayId)
+        const uint64_t e = entries_[triangle];
+        if ((e | 1u) != (Tag(rayId) | 1u))
             return 2;
-        return e.result ? 0 : 1;
+        return (e & 1u) ? 0 : 1;
     }
     void Store(size_t triangle, uint64_t rayId, bool result)
     {
-        entries_[triangle].rayId = rayId;
-        entries_[triangle].result = result;
+        entries_[triangle] = Tag(rayId) | (result ? 1u : 0u);
     }
     size_t Size() const { return entries_.size(); }
+
+    static uint64_t Tag(uint64_t rayId) { return rayId << 1; }
+    // The raw entries, for the traversal loops.
+    uint64_t* Entries() { return entries_.data(); }
 
     void Reset() { top_ = -1; }
     void Push(int32_t node) { stack_[++top_] = node; }
     int32_t Pop() { return stack_[top_--]; }
     bool IsEmpty() const { return top_ < 0; }
+    // The stack's memory, for a traversal that keeps its own top index.
+    int32_t* Stack() { return stack_; }
 
 private:
-    struct Entry
-    {
-        uint64_t rayId;
-        bool result;
-    };
-    std::vector<Entry> entries_;
+    std::vector<uint64_t> entries_;
     int32_t stack_[kStackSize];
     int top_ = -1;
 };
+
+// The flattened tree once more, for the vectorised traversal. Inner nodes only, one cache
+// line each, holding the boxes of both children: the traversal tests a child's box from its
+// parent, so a child whose box the ray misses is never fetched. Pre-order: an inner first child
+// follows its parent. The two boxes lie in the halves of two eight-float rows (minima, then
+// maxima) so that both are tested with the same in-lane operations; the fourth float of each
+// half carries the node's split, axis and child references. A child reference is an inner
+// node's index, or kLeaf | the first block of a leaf (kEmptyLeaf for a leaf without triangles).
+struct alignas(64) KdPackedNode
+{
+    // minimum x, y, z of the first child (lower side), split; minimum x, y, z of the second, axis
+    float lo[8];
+    // maximum x, y, z of the first child, its reference; maximum x, y, z of the second, its reference
+    float hi[8];
+
+    static constexpr uint32_t kLeaf = 0x80000000u;
+    static constexpr uint32_t kEmptyLeaf = 0xffffffffu;
+
+    float Split() const { return lo[3]; }
+    uint32_t Axis() const { return Bits(lo[7]); }
+    uint32_t Child(uint32_t i) const { return Bits(hi[4 * i + 3]); }
+    static uint32_t Bits(float f)
+    {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    static float FromBits(uint32_t u)
+    {
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        return f;
+    }
+};
+static_assert(sizeof(KdPackedNode) == 64, "one packed node a cache line");
+
+// Eight compact triangles side by side (structure of arrays); lanes past a leaf's end have a
+// zero normal, which no test ever hits.
+struct alignas(32) KdTriangleBlock
+{
+    float nx[8], ny[8], nz[8];
+    float bx[8], by[8], bz[8];
+    float c0[8], c1[8], c2[8], c3[8]; // the four coefficients
+    uint32_t triangle[8];             // store indices
+    uint8_t axis[8];                  // dominant axis k: u = (k + 1) mod 3, v = (k + 2) mod 3
+};
+
+// What the traversal reads of a block before its triangles, two to a cache line: a box that
+// holds every point at which a test of the block's triangles could report a hit, rounding
+// included (the union of their boxes, widened by a bound on the rounding of the tests;
+// infinite when a value is not finite). A ray whose half-line misses it (the box widened once
+// more for the ray's own rounding) cannot hit any of the eight.
+struct alignas(32) KdBlockHeader
+{
+    float lo[4]; // minimum x, y, z; the leaf's references from this block on (whole)
+    float hi[4]; // maximum x, y, z; 0
+
+    uint32_t Remaining() const { return uint32_t(lo[3]); }
+};
+static_assert(sizeof(KdBlockHeader) == 32, "two block headers a cache line");
+
+namespace KdTraversal {
+// The relative rounding bound by which block boxes are widened (about 500 float epsilons of
+// the coordinates' magnitude: many times what the tests can lose).
+constexpr float kBlockMargin = 6.0e-5f;
+} // namespace KdTraversal
 
 class kdTreeTrace final : public IKDTreeInternals
 {
@@ -88,23 +160,54 @@ public:
     const std::vector<KdFlatNode>& Nodes() const { return nodes_; }
     const std::vector<uint32_t>& References() const { return references_; }
     const std::vector<CompactTriangle>& Compact() const { return compact_; }
+    const std::vector<KdPackedNode>& PackedNodes() const { return packedNodes_; }
+    // The root's box (minima, then maxima, four floats each) and reference (as a child
+    // reference), for the vectorised traversal.
+    const float* PackedRootBox() const { return packedRootBox_; }
+    uint32_t PackedRoot() const { return packedRoot_; }
+    const std::vector<KdTriangleBlock>& Blocks() const { return blocks_; }
+    const std::vector<KdBlockHeader>& BlockHeaders() const { return headers_; }
 
 private:
     void Flatten(const KdNode& node);
+    void Pack();
+    uint32_t PackChild(uint32_t flat);
 
     std::vector<KdFlatNode> nodes_;
     std::vector<uint32_t> references_;
     TriangleStore store_;
     std::vector<CompactTriangle> compact_;
+    std::vector<KdPackedNode> packedNodes_;
+    std::vector<KdTriangleBlock> blocks_;
+    std::vector<KdBlockHeader> headers_;
+    alignas(32) float packedRootBox_[8] = {};
+    uint32_t packedRoot_ = KdPackedNode::kEmptyLeaf;
 };
 
 // Whether the half-line from the ray's origin along its direction meets the box (the
 // Plücker-coordinate test of Mahovsky and Wyvill); defined below, inline for the traversal.
 inline bool BoxTest(const RaySlopes& slopes, const TBBox<float>& box);
 
-// Every traced ray needs an id its thread has not used for another ray.
+// Every traced ray needs an id its thread has not used for another ray. Both take the
+// vectorised path where the processor has it and the plain one elsewhere; the two visit the
+// same nodes and test the same triangles in the same order, so they report the same hit.
 bool FindNearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox);
 const SceneTriangle* FindAnyHit(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox);
+
+namespace KdTraversal {
+
+// The two paths by name, for tests that hold them against each other.
+bool FindNearestHitPlain(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox);
+const SceneTriangle* FindAnyHitPlain(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox);
+// Whether this processor runs the vectorised path (AVX2).
+bool VectorAvailable();
+bool FindNearestHitVector(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, RayMailbox& mailbox);
+const SceneTriangle* FindAnyHitVector(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox);
+
+// Finishes a nearest hit: its position and the interpolated normal, tangent, binormal and uv.
+void CompleteHit(const RayRecord& ray, HitRecord& hit);
+
+} // namespace KdTraversal
 
 namespace KdTraversal {
 

@@ -89,6 +89,20 @@ inline bool SceneTriangleBarycentric(const CompactTriangle& tri, float qu, float
     return !(beta < 0.0f || beta > 1.0f || gamma < 0.0f || beta + gamma > 1.0f);
 }
 
+// Whether a hit at t on the front (or back) side replaces the best hit so far. Hits on the same
+// side compare plainly while the ray is outside every object; otherwise front faces win
+// near-ties against back faces by 0.00001 of the segment.
+inline bool SceneTriangleBeatsBest(float t, bool front, bool sameSidePlain, const HitRecord& hit)
+{
+    if (sameSidePlain && front && !hit.exit)
+        return !(t > hit.t);
+    if (sameSidePlain && !front && hit.exit)
+        return !(t >= hit.t);
+    if (front)
+        return !(t - 0.00001f > hit.t);
+    return !(t + 0.00001f >= hit.t);
+}
+
 inline bool SceneTriangle::IntersectNearest(const CompactTriangle& tri, const TVec3f& origin,
                                             const TVec3f& segment, bool sameSidePlain, HitRecord& hit)
 {
@@ -99,19 +113,8 @@ inline bool SceneTriangle::IntersectNearest(const CompactTriangle& tri, const TV
     if (t < 0.0f)
         return false;
     const bool front = d < 0.0f;
-    if (sameSidePlain && front && !hit.exit) {
-        if (t > hit.t)
-            return false;
-    } else if (sameSidePlain && !front && hit.exit) {
-        if (t >= hit.t)
-            return false;
-    } else if (front) {
-        if (t - 0.00001f > hit.t)
-            return false;
-    } else {
-        if (t + 0.00001f >= hit.t)
-            return false;
-    }
+    if (!SceneTriangleBeatsBest(t, front, sameSidePlain, hit))
+        return false;
     const float qu = (&origin.x)[tri.u] + t * (&segment.x)[tri.u];
     const float qv = (&origin.x)[tri.v] + t * (&segment.x)[tri.v];
     float beta;
