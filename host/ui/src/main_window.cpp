@@ -13,6 +13,7 @@
 
 #include <vorta/Display.h>
 #include <vorta/Exceptions.h>
+#include <vorta/Functions.h>
 #include <vorta/IApplicationContext.h>
 #include <vorta/Logging.h>
 #include <vorta/Serialization.h>
@@ -74,6 +75,8 @@ const int kFileOpen = 10;
 const int kFileRecent = 20;
 const int kFileSave = 30;
 const int kFileSaveAs = 40;
+const int kFileImport = 50;
+const int kFileExport = 60;
 const int kFileClose = 90;
 const int kFileQuit = 100;
 const int kEditUndo = 0;
@@ -239,6 +242,21 @@ void MainWindow::BuildFileMenu(QMenu* menu)
     saveAs->setShortcut(QKeySequence::SaveAs);
     connect(saveAs, &QAction::triggered, this, &MainWindow::SaveAs);
     file->Insert(saveAs, kFileSaveAs);
+
+    auto* import = new QAction(QStringLiteral("&Import Model..."), this);
+    import->setObjectName(QStringLiteral("actionImportModel"));
+    connect(import, &QAction::triggered, this, &MainWindow::ImportModel);
+    file->Insert(import, kFileImport);
+
+    auto* exportAction = new QAction(QStringLiteral("&Export..."), this);
+    exportAction->setObjectName(QStringLiteral("actionExport"));
+    connect(exportAction, &QAction::triggered, this, &MainWindow::Export);
+    // Exporters may be registered by plug-ins at any time before the menu opens.
+    connect(menu, &QMenu::aboutToShow, exportAction, [this, exportAction] {
+        exportAction->setEnabled(application_ && application_->Serializers() &&
+                                 !application_->Serializers()->GetExporterFormats().isEmpty());
+    });
+    file->Insert(exportAction, kFileExport);
 
     auto* separator2 = new QAction(this);
     separator2->setSeparator(true);
@@ -506,6 +524,73 @@ void MainWindow::SaveAs()
     } catch (const std::exception& e) {
         Report(
             QStringLiteral("Can't save \"%1\":\n%2").arg(QDir::toNativeSeparators(path), ExceptionText(e)));
+    }
+}
+
+void MainWindow::ImportModel()
+{
+    if (!document_) {
+        return;
+    }
+    try {
+        // The host's own palette entry: asks for a model file and adds it under the root.
+        tryAddMeshToRoot(document_->Scene(), QStringLiteral("generator.external.model"));
+    } catch (const std::exception& e) {
+        Report(QStringLiteral("Can't import the model:\n%1").arg(ExceptionText(e)));
+    }
+}
+
+void MainWindow::Export()
+{
+    if (!document_ || !ui_ || !application_ || !application_->Serializers()) {
+        return;
+    }
+    ISerializersRegistry* serializers = application_->Serializers();
+    const QList<SerializerFormat> formats = serializers->GetExporterFormats();
+    if (formats.isEmpty()) {
+        Report(QStringLiteral("No export format is available."));
+        return;
+    }
+    std::unique_ptr<ISaveDialog> dialog(ui_->CreateSaveDialog(3, this));
+    if (!dialog) {
+        return;
+    }
+    for (const SerializerFormat& format : formats) {
+        dialog->AddType(format.name, format.ext);
+    }
+    const QString base = document_->FilePath().isEmpty()
+                             ? QStringLiteral("Untitled")
+                             : QFileInfo(document_->FilePath()).completeBaseName();
+    const QString path =
+        dialog->Show(QStringLiteral("Export"), QString(), base + QLatin1Char('.') + formats.first().ext);
+    if (path.isEmpty()) {
+        return;
+    }
+    // The format is the one whose extension the chosen file has, else the first.
+    SerializerFormat chosen = formats.first();
+    for (const SerializerFormat& format : formats) {
+        if (format.ext.compare(QFileInfo(path).suffix(), Qt::CaseInsensitive) == 0) {
+            chosen = format;
+            break;
+        }
+    }
+    try {
+        std::unique_ptr<QObject> exporter(serializers->CreateExporter(chosen.mime));
+        if (auto* toFile = qobject_cast<IExporterToFile*>(exporter.get())) {
+            toFile->Export(path, document_->Scene(), QVariantMap());
+        } else if (auto* toData = qobject_cast<IExporterToData*>(exporter.get())) {
+            const QByteArray bytes = toData->Export(document_->Scene(), QVariantMap());
+            if (bytes.isEmpty()) {
+                throw ExporterException(QStringLiteral("The exporter produced nothing"));
+            }
+            SaveDataToFile(path, bytes);
+        } else {
+            throw ExporterException(
+                QStringLiteral("The exporter of \"%1\" is not available").arg(chosen.name));
+        }
+    } catch (const std::exception& e) {
+        Report(
+            QStringLiteral("Can't export \"%1\":\n%2").arg(QDir::toNativeSeparators(path), ExceptionText(e)));
     }
 }
 

@@ -1,6 +1,8 @@
 // The document window: its menus, commands, view, dialogs and what it does with drops.
 #include "window_fixture.h"
 
+#include <vortatest/scripted_models.h>
+
 #include <hostui/display_events_hub.h>
 #include <hostui/menu_model.h>
 #include <hostui/preferences_dialog.h>
@@ -73,9 +75,9 @@ TEST_F(MainWindowTest, TheHostsMenusAndTheirCommands)
 {
     MainWindow* window = OpenWindow();
     EXPECT_EQ(Texts(window->menuBar()->actions()), (QStringList{"File", "Edit", "View", "Tools", "Help"}));
-    EXPECT_EQ(
-        Texts(TopMenu(window, QStringLiteral("File"))->actions()),
-        (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Save As...", "|", "Close", "Quit"}));
+    EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("File"))->actions()),
+              (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Save As...", "Import Model...",
+                           "Export...", "|", "Close", "Quit"}));
     EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("Edit"))->actions()),
               (QStringList{"Undo", "Redo", "|", "Preferences..."}));
     EXPECT_FALSE(Texts(TopMenu(window, QStringLiteral("Help"))->actions()).isEmpty());
@@ -90,8 +92,8 @@ TEST_F(MainWindowTest, PlugInCommandsJoinTheHostsMenus)
     ui->AddAction(QStringLiteral("/File/Publish"), new QAction(QStringLiteral("To Augment...")), 0);
     ui->AddAction(QStringLiteral("Edit"), new QAction(QStringLiteral("Copy")), 10);
     EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("File"))->actions()),
-              (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Publish", "Save As...", "|",
-                           "Close", "Quit"}));
+              (QStringList{"New", "Open...", "Open Recent", "|", "Save", "Publish", "Save As...",
+                           "Import Model...", "Export...", "|", "Close", "Quit"}));
     ASSERT_NE(publish->menu(), nullptr);
     EXPECT_EQ(Texts(publish->menu()->actions()), (QStringList{"To Augment..."}));
     EXPECT_EQ(Texts(TopMenu(window, QStringLiteral("Edit"))->actions()),
@@ -473,6 +475,19 @@ void ChooseInNextFileDialog(const QString& path, int tries = 300)
     });
 }
 
+// Once a message box is up, notes its text and closes it.
+void CloseNextMessageBox(QStringList* texts, int tries = 300)
+{
+    QTimer::singleShot(10, [texts, tries] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts->append(box->text());
+            box->done(0);
+        } else if (tries > 0) {
+            CloseNextMessageBox(texts, tries - 1);
+        }
+    });
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -507,6 +522,91 @@ TEST_F(MainWindowTest, SaveAsAsksForAFileAndSaveWritesItAgain)
     window->findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
     EXPECT_EQ(ReadFile(saved), QByteArray("ambient 0.25"));
     EXPECT_FALSE(window->isWindowModified());
+}
+
+// Writes the scene's ambient level, as a model exporter writes the scene.
+class TestExporter : public QObject, public IExporterToData
+{
+    Q_OBJECT
+    Q_INTERFACES(IExporterToData)
+public:
+    static const char* staticClassName() { return "exporter.test.data"; }
+    Q_INVOKABLE TestExporter() = default;
+    QByteArray Export(IScene* scene, const QVariantMap&) override
+    {
+        return "exported ambient " + QByteArray::number(double(scene->GetAmbientLevel()));
+    }
+};
+
+TEST_F(MainWindowTest, ExportWritesTheSceneThroughTheExporterOfTheChosenType)
+{
+    MainWindow* window = OpenWindow();
+    QAction* exportAction = window->findChild<QAction*>(QStringLiteral("actionExport"));
+    ASSERT_NE(exportAction, nullptr);
+    QMenu* file = TopMenu(window, QStringLiteral("File"));
+    emit file->aboutToShow();
+    EXPECT_FALSE(exportAction->isEnabled()) << "nothing to export with";
+
+    RegisterCreatableType<TestExporter>();
+    host->Serializers()->RegisterExporter(QStringLiteral("exporter.test.data"),
+                                          SerializerFormat{QStringLiteral("Test Model"),
+                                                           QStringLiteral("model/x-test"),
+                                                           QStringLiteral("tmodel")});
+    emit file->aboutToShow();
+    EXPECT_TRUE(exportAction->isEnabled());
+
+    QTemporaryDir folder;
+    window->GetDocument()->Scene()->SetAmbientLevel(0.75f);
+    // The type's extension is added to a name typed without one.
+    ChooseInNextFileDialog(folder.filePath(QStringLiteral("box")));
+    exportAction->trigger();
+    EXPECT_EQ(ReadFile(folder.filePath(QStringLiteral("box.tmodel"))), QByteArray("exported ambient 0.75"));
+    // Exporting changes nothing in the document.
+    EXPECT_TRUE(window->GetDocument()->FilePath().isEmpty());
+}
+
+TEST_F(MainWindowTest, ImportModelAddsTheChosenFileUnderTheRootAndReportsOtherFiles)
+{
+    ScriptedModelFactory models;
+    models.SetModel("card model", ScriptedModel::Box(QStringLiteral("Card"), QStringLiteral("Paper"),
+                                                     TBBox<float>{{0, 0, 0}, {2, 1, 3}}));
+    host->SetModelNodeFactory(&models);
+    QTemporaryDir folder;
+    const QString card = folder.filePath(QStringLiteral("card.gltf"));
+    const QString notes = folder.filePath(QStringLiteral("notes.gltf"));
+    for (const auto& file :
+         {qMakePair(card, QByteArray("card model")), qMakePair(notes, QByteArray("no model"))}) {
+        QFile f(file.first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file.second);
+    }
+    MainWindow* window = OpenWindow();
+    IScene* scene = window->GetDocument()->Scene();
+    QAction* import = window->findChild<QAction*>(QStringLiteral("actionImportModel"));
+    ASSERT_NE(import, nullptr);
+
+    ChooseInNextFileDialog(card);
+    import->trigger();
+    ASSERT_EQ(scene->GetRoot()->GetChildren().size(), 1u);
+    INode* node = scene->GetRoot()->GetChildren()[0];
+    EXPECT_EQ(node->GetName(), QStringLiteral("card"));
+    EXPECT_EQ(scene->GetSelection(), NodeList{node});
+    IMeshNode* mesh = qobject_cast<IMeshNode*>(node);
+    ASSERT_NE(mesh, nullptr);
+    const TBBox<float> box = mesh->GetBBox();
+    EXPECT_EQ(box.max.x, 2.0f);
+    EXPECT_EQ(box.max.z, 3.0f);
+
+    QStringList messages;
+    ChooseInNextFileDialog(notes);
+    CloseNextMessageBox(&messages);
+    import->trigger();
+    EXPECT_EQ(scene->GetRoot()->GetChildren().size(), 1u);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Can't import the model:")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("notes.gltf")));
+    host->SetModelNodeFactory(nullptr);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowClosesItsDocument)

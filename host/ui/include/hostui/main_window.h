@@ -93,6 +93,10 @@ private:
     void RefreshTitle();
     void Save();
     void SaveAs();
+    // Asks for a model file and adds it to the scene.
+    void ImportModel();
+    // Asks for a file of one of the registered export formats and writes the scene into it.
+    void Export();
     void ShowPreferences();
     // Runs a command later from the event loop, outside any handler of this window, because it
     // may destroy the window.
