@@ -10,9 +10,11 @@
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>
 #include <hostcore/host_application.h>
+#include <hostcore/registries.h>
 
 #include <vorta/Exceptions.h>
 #include <vorta/Logging.h>
+#include <vorta/Scripting.h>
 #include <vorta/UserInterface.h>
 
 #if defined(CARTANA_HAVE_ASSIMP_MODELS)
@@ -65,6 +67,60 @@ int RunHeadless(HostApplication& host, const CommandLine& line, QTextStream& out
             result = 1;
         }
     }
+    return result;
+}
+
+// A script run's output, on standard output beside the log lines (the same stream, so that the
+// two keep their order).
+class StandardOutputScriptOutput : public IScriptRunnerOutput
+{
+public:
+    void Print(const QString& text) override { Write(text); }
+    void PrintError(const QString& text) override { Write(text); }
+
+private:
+    static void Write(const QString& text)
+    {
+        QByteArray bytes = text.toLocal8Bit();
+        if (!bytes.endsWith('\n')) {
+            bytes.append('\n');
+        }
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
+};
+
+const char kScriptDocumentLoader[] = "loader.cartanajs";
+
+// Opens the script document without a window: its script runs while the document is set up.
+int RunScript(HostApplication& host, const CommandLine& line, IScriptRunnerOutput* output, QTextStream& err)
+{
+    const QString path = QFileInfo(line.script).absoluteFilePath();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (host.ScriptRunnerType().isEmpty()) {
+        err << "cartana: no script runner is available to run \"" << shown << "\"\n";
+        return 1;
+    }
+    const SerializersRegistry::Entry* loader =
+        host.SerializersList()->FindLoaderBySuffix(QFileInfo(path).suffix());
+    if (loader && loader->typeId.compare(QLatin1String(kScriptDocumentLoader), Qt::CaseInsensitive) != 0) {
+        err << "cartana: \"" << shown << "\" is not a script document\n";
+        return 1;
+    }
+    DocumentsManager* documents = host.DocumentsList();
+    documents->SetScriptOutput(output);
+    Document* document = nullptr;
+    try {
+        document = documents->OpenFile(path, false);
+    } catch (const std::exception& e) {
+        err << "cartana: cannot run \"" << shown << "\": " << Text(e) << '\n';
+    }
+    documents->SetScriptOutput(nullptr);
+    if (!document) {
+        return 1;
+    }
+    const int result = document->StartupScriptError().isEmpty() ? 0 : 1;
+    document->Release();
     return result;
 }
 
@@ -127,6 +183,12 @@ int RunCartana(int argc, char** argv)
 
     HostApplicationOptions options;
     options.settingsFile = line.settingsFile;
+    // A script run's output is its log and its script's output, both on standard output.
+    StandardOutputScriptOutput scriptOutput;
+    if (line.mode == CommandLine::ScriptMode) {
+        options.logToStandardError = false;
+        options.logToStandardOutput = true;
+    }
 #if defined(CARTANA_HAVE_ASSIMP_MODELS)
     // Outlives the host, which keeps a pointer to it.
     static AssimpModelFactory models;
@@ -156,6 +218,8 @@ int RunCartana(int argc, char** argv)
                 result = command.Run(request);
             } else if (line.mode == CommandLine::HeadlessMode) {
                 result = RunHeadless(host, line, out, err);
+            } else if (line.mode == CommandLine::ScriptMode) {
+                result = RunScript(host, line, &scriptOutput, err);
             } else {
                 result = RunWindows(host, line, app);
             }

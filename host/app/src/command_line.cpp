@@ -27,6 +27,10 @@ QString CommandLine::Usage()
         "                                      open the files without windows, then exit\n"
         "  cartana render <project> -o <picture> [--size WxH] [--renderer ID] [--draft] [options]\n"
         "                                      render a project to a picture without a window\n"
+        "  cartana --run <script.cartanajs> [options]\n"
+        "                                      run a script document without windows; its output\n"
+        "                                      and the log go to standard output; exit code 1 when\n"
+        "                                      the script failed\n"
         "\n"
         "Options:\n"
         "  --plugins DIR     load the plug-ins of DIR only (may be given more than once)\n"
@@ -130,6 +134,15 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
             list = true;
         } else if (argument == QLatin1String("--headless")) {
             line.headless = true;
+        } else if (!render && Is(argument, "--run")) {
+            if (!TakeValue(arguments, i, QStringLiteral("--run"), value, line.error)) {
+                return line;
+            }
+            if (!line.script.isEmpty()) {
+                line.error = QStringLiteral("--run takes one script document");
+                return line;
+            }
+            line.script = value;
         } else if (Is(argument, "--plugins")) {
             if (!TakeValue(arguments, i, QStringLiteral("--plugins"), value, line.error)) {
                 return line;
@@ -185,7 +198,17 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
         }
         return line;
     }
-    if (list) {
+    if (!line.script.isEmpty()) {
+        if (list) {
+            line.error = QStringLiteral("--run and --list cannot be used together");
+        } else if (!line.files.isEmpty()) {
+            line.error =
+                QStringLiteral("--run takes one script document, not also \"%1\"").arg(line.files.first());
+        } else {
+            line.mode = ScriptMode;
+            line.headless = true;
+        }
+    } else if (list) {
         line.mode = ListMode;
     } else if (line.headless) {
         line.mode = HeadlessMode;

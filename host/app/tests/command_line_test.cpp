@@ -35,6 +35,8 @@ TEST(CommandLine, Modes)
         {{"--headless", "box.cartana"}, CommandLine::HeadlessMode, 1},
         {{"--headless", "--list"}, CommandLine::ListMode, 0},
         {{"--", "--list"}, CommandLine::WindowMode, 1},
+        {{"--run", "tool.cartanajs"}, CommandLine::ScriptMode, 0},
+        {{"--run=tool.cartanajs", "--headless"}, CommandLine::ScriptMode, 0},
     };
     for (const Case& c : cases) {
         const QStringList args = Args(c.args);
@@ -81,6 +83,16 @@ TEST(CommandLine, RenderArguments)
     EXPECT_TRUE(other.renderer.isEmpty());
 }
 
+TEST(CommandLine, RunNamesTheScriptDocument)
+{
+    const CommandLine line = CommandLine::Parse(Args({"--plugins", "/p", "--run", "/work/tool.cartanajs"}));
+    EXPECT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    EXPECT_EQ(line.mode, CommandLine::ScriptMode);
+    EXPECT_EQ(line.script, QStringLiteral("/work/tool.cartanajs"));
+    EXPECT_TRUE(line.headless);
+    EXPECT_TRUE(line.files.isEmpty());
+}
+
 TEST(CommandLine, GeneralOptionsMayComeBeforeRender)
 {
     const CommandLine line = CommandLine::Parse(
@@ -118,6 +130,11 @@ TEST(CommandLine, UnusableArgumentsSayWhy)
         {{"render", "p.cartana", "-o", "x.png", "--size", "8193x10"}, "Bad size"},
         {{"render", "p.cartana", "-o", "x.png", "--size", "wide"}, "Bad size \"wide\""},
         {{"render", "p.cartana", "-o", "x.png", "--list"}, "Unknown option \"--list\""},
+        {{"--run"}, "--run needs a value"},
+        {{"--run", "a.cartanajs", "--run", "b.cartanajs"}, "--run takes one script document"},
+        {{"--run", "a.cartanajs", "b.cartana"}, "not also \"b.cartana\""},
+        {{"--run", "a.cartanajs", "--list"}, "--run and --list cannot be used together"},
+        {{"render", "p.cartana", "-o", "x.png", "--run", "a.cartanajs"}, "Unknown option \"--run\""},
     };
     for (const Case& c : cases) {
         const QStringList args = Args(c.args);

@@ -27,6 +27,10 @@ inline QString ThrowerPlugin()
 {
     return QStringLiteral(THROWER_PLUGIN);
 }
+inline QString ScriptkitPlugin()
+{
+    return QStringLiteral(SCRIPTKIT_PLUGIN);
+}
 
 // Copies a plug-in file into folder under name (its file name when empty).
 inline void CopyPlugin(const QString& plugin, const QTemporaryDir& folder, const QString& name = QString())

@@ -177,6 +177,8 @@ void DocumentsManager::SetUp(Document* document)
             if (qobject_cast<IScriptRunner*>(runner.get())) {
                 document->SetScriptRunner(runner.release());
                 document->ScriptRunner()->Initialize(document);
+                if (scriptOutput_)
+                    document->ScriptRunner()->AddOutput(scriptOutput_);
             } else {
                 log->Error(QStringLiteral("\"%1\" is not a script runner").arg(runnerType));
             }
@@ -207,10 +209,11 @@ void DocumentsManager::SetUp(Document* document)
         try {
             runner->RunStartupScripts();
         } catch (const Exception& e) {
+            document->SetStartupScriptError(e.GetMessage());
             if (document->IsWindowed())
                 ShowError(e.GetMessage(), nullptr);
             else
-                log->Error(e.GetMessage());
+                document->Logger()->Error(e.GetMessage());
         }
     }
 

@@ -94,6 +94,7 @@ HostApplication::HostApplication(const HostApplicationOptions& options) : option
                                                                           : options_.settingsFile));
     logger_.reset(new HostLogger);
     logger_->SetEchoToStandardError(options_.logToStandardError);
+    logger_->SetEchoToStandardOutput(options_.logToStandardOutput);
     logger_->SetLogFile(options_.logFile);
 
     factory_.reset(new ObjectFactory);

@@ -39,6 +39,12 @@ void HostLogger::SetEchoToStandardError(bool echo)
     echo_ = echo;
 }
 
+void HostLogger::SetEchoToStandardOutput(bool echo)
+{
+    QMutexLocker lock(&mutex_);
+    echoToOutput_ = echo;
+}
+
 void HostLogger::SetLogFile(const QString& path)
 {
     QMutexLocker lock(&mutex_);
@@ -79,9 +85,11 @@ void HostLogger::Write(LogLevel level, const QString& text)
         lines_.append(line);
         if (lines_.size() > kMaxKeptLines)
             lines_.removeFirst();
-        if (echo_) {
+        if (echo_ || echoToOutput_) {
             const QByteArray bytes = formatted.toLocal8Bit();
-            std::fprintf(stderr, "%s\n", bytes.constData());
+            std::FILE* stream = echoToOutput_ ? stdout : stderr;
+            std::fprintf(stream, "%s\n", bytes.constData());
+            std::fflush(stream);
         }
         if (file_) {
             file_->write(formatted.toUtf8());

@@ -8,6 +8,8 @@
 //   cartana [options] [file...]                  a window per file, or one new document
 //   cartana --list [options]                     the plug-ins and what each registered
 //   cartana --headless [options] [file...]       opens the files without windows and exits
+//   cartana --run <script document> [options]    runs the script without windows, output and
+//                                                log to standard output; 1 when it failed
 //   cartana render <project> -o <picture> [--size WxH] [--renderer ID] [--draft] [options]
 // options: --plugins DIR (repeatable), --settings FILE, --help, --version
 struct CommandLine
@@ -19,7 +21,8 @@ struct CommandLine
         HelpMode,
         VersionMode,
         HeadlessMode,
-        RenderMode
+        RenderMode,
+        ScriptMode
     };
 
     Mode mode = WindowMode;
@@ -27,6 +30,8 @@ struct CommandLine
     QStringList pluginFolders;
     QString settingsFile;
     bool headless = false;
+    // --run
+    QString script;
 
     // render
     QString project;

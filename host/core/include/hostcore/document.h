@@ -46,6 +46,10 @@ public:
     QString LoaderId() const { return loaderId_; }
     void SetLoaderId(const QString& id) { loaderId_ = id; }
 
+    // The failure of the start-up scripts (a script document's script), empty when they ran.
+    QString StartupScriptError() const { return startupScriptError_; }
+    void SetStartupScriptError(const QString& message) { startupScriptError_ = message; }
+
     // Changes since the last save or open.
     bool IsModified() const;
     void SetUnmodified();
@@ -73,6 +77,7 @@ private:
     IScriptRunner* scriptRunner_ = nullptr;
     QString filePath_;
     QString loaderId_;
+    QString startupScriptError_;
     bool metadataDirty_ = false;
     bool lastModified_ = false;
 };

@@ -13,6 +13,7 @@ class Document;
 class DocumentWindowLayer;
 class HostApplication;
 class HostScene;
+class IScriptRunnerOutput;
 
 class DocumentsManager : public QObject, public IDocumentsManager
 {
@@ -58,6 +59,10 @@ public:
 
     QList<Document*> Documents() const { return documents_; }
 
+    // Given to the script runner of every document set up from now on, before its start-up
+    // scripts run (not owned; null: none).
+    void SetScriptOutput(IScriptRunnerOutput* output) { scriptOutput_ = output; }
+
     // The recent projects list ("mru" setting): absolute paths, newest first, at most 10.
     void AddRecentFile(const QString& path);
     static constexpr int kMaxRecentFiles = 10;
@@ -72,6 +77,7 @@ private:
 
     HostApplication* application_;
     DocumentWindowLayer* layer_ = nullptr;
+    IScriptRunnerOutput* scriptOutput_ = nullptr;
     QList<Document*> documents_;
     QList<QPointer<Document>> closing_;
 };

@@ -34,6 +34,8 @@ struct HostApplicationOptions
     bool memorySettings = false;
     // Copy log lines to standard error.
     bool logToStandardError = true;
+    // Copy them to standard output instead.
+    bool logToStandardOutput = false;
     // Append log lines to this file; empty: no log file.
     QString logFile;
     // The model importer (not owned); null leaves a factory that reads no model.

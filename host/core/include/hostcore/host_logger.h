@@ -38,6 +38,8 @@ public:
     void Error(const QString& line) override;
 
     void SetEchoToStandardError(bool echo);
+    // Echoes to standard output instead (runs whose output is the log, such as a script run).
+    void SetEchoToStandardOutput(bool echo);
     // Appends every line to this file from now on; empty stops writing.
     void SetLogFile(const QString& path);
 
@@ -58,6 +60,7 @@ private:
     mutable QMutex mutex_;
     QList<LogLine> lines_;
     bool echo_ = true;
+    bool echoToOutput_ = false;
     std::unique_ptr<QFile> file_;
 };
 
