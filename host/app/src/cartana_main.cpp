@@ -23,7 +23,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -51,6 +53,29 @@ void ChoosePlatform(const CommandLine& line)
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+}
+
+// The log file: CARTANA_LOG_FILE when it is set (empty: none); else, for a session with windows,
+// cartana.log in the application's data folder (a run from the command line logs to the
+// terminal). A log grown past 1 MiB is kept as cartana.log.1 and begun anew.
+QString LogFile(const CommandLine& line)
+{
+    if (qEnvironmentVariableIsSet("CARTANA_LOG_FILE")) {
+        return qEnvironmentVariable("CARTANA_LOG_FILE");
+    }
+    if (line.mode != CommandLine::WindowMode) {
+        return QString();
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        return QString();
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("cartana.log"));
+    if (QFileInfo(path).size() > (qint64(1) << 20)) {
+        QFile::remove(path + QStringLiteral(".1"));
+        QFile::rename(path, path + QStringLiteral(".1"));
+    }
+    return path;
 }
 
 int RunHeadless(HostApplication& host, const CommandLine& line, QTextStream& out, QTextStream& err)
@@ -181,8 +206,12 @@ int RunCartana(int argc, char** argv)
         return 0;
     }
 
+    // The names the data folder is found by (the host sets the same ones).
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Cartana"));
     HostApplicationOptions options;
     options.settingsFile = line.settingsFile;
+    options.logFile = LogFile(line);
     // A script run's output is its log and its script's output, both on standard output.
     StandardOutputScriptOutput scriptOutput;
     if (line.mode == CommandLine::ScriptMode) {

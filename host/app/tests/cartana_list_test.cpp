@@ -1,6 +1,8 @@
 // "cartana --list" on a folder of plug-ins.
 #include "test_plugins.h"
 
+#include <QDir>
+
 namespace {
 
 TEST(CartanaList, ListsEachPluginWithItsIdsAndReportsBrokenFiles)
@@ -27,6 +29,12 @@ TEST(CartanaList, ListsEachPluginWithItsIdsAndReportsBrokenFiles)
     // A library whose plug-in object throws as it is made is skipped the same way.
     EXPECT_TRUE(run.out.contains(QStringLiteral("the thrower cannot start"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Plug-ins (1)")));
+    // The log is also written to the log file.
+    QFile log(settings.filePath(QStringLiteral("cartana.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Skipped plug-in file"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("libbroken.so")));
 }
 
 TEST(CartanaList, AnEmptyFolderListsOnlyTheHost)
@@ -38,6 +46,27 @@ TEST(CartanaList, AnEmptyFolderListsOnlyTheHost)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(QStringLiteral("Plug-ins (0)")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("generator.external.model")));
+}
+
+TEST(CartanaLog, ACommandLineRunLogsToTheTerminalOnly)
+{
+    QTemporaryDir folder;
+    QTemporaryDir data;
+    WriteBrokenLibrary(folder, QStringLiteral("libbroken.so"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    environment.remove(QStringLiteral("CARTANA_LOG_FILE"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CARTANA_EXE),
+                  {QStringLiteral("--list"), QStringLiteral("--plugins"), folder.path(),
+                   QStringLiteral("--settings"), folder.filePath(QStringLiteral("settings.ini"))});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Skipped plug-in file")));
+    EXPECT_FALSE(QFile::exists(QDir(data.path()).filePath(QStringLiteral("Quorvex/Cartana/cartana.log"))));
 }
 
 TEST(CartanaCommandLine, UsageErrorsExitWithTwo)

@@ -31,6 +31,10 @@ inline QString ScriptkitPlugin()
 {
     return QStringLiteral(SCRIPTKIT_PLUGIN);
 }
+inline QString WindowProbePlugin()
+{
+    return QStringLiteral(WINDOWPROBE_PLUGIN);
+}
 
 // Copies a plug-in file into folder under name (its file name when empty).
 inline void CopyPlugin(const QString& plugin, const QTemporaryDir& folder, const QString& name = QString())
@@ -64,6 +68,9 @@ inline RunResult RunCartana(const QStringList& arguments, const QTemporaryDir& s
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("CARTANA_PLUGIN_PATH"));
+    // The log file goes beside the settings, not into the user's data folder.
+    environment.insert(QStringLiteral("CARTANA_LOG_FILE"),
+                       settingsFolder.filePath(QStringLiteral("cartana.log")));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(CARTANA_EXE), all);
     RunResult result;
