@@ -160,7 +160,8 @@ void RenderingDialog::SetupPanels()
     picturePanel_->setFocusPolicy(Qt::StrongFocus);
     panelFrame_ = new QFrame(this);
     panelFrame_->setObjectName(QStringLiteral("panel"));
-    layout()->addWidget(picturePanel_);
+    // The picture takes the room the panels leave.
+    static_cast<QVBoxLayout*>(layout())->addWidget(picturePanel_, 1);
     layout()->addWidget(panelFrame_);
 
     auto* frameLayout = new QVBoxLayout(panelFrame_);
