@@ -79,6 +79,9 @@ void TasksQueue::AsyncTaskFinished()
         done_ += m > 1 ? quint64(m) + 1 : 2;
     }
     receiver_->OnProgress(done_, total_);
+    // Entries of tasks started by an earlier run are empty, as the synchronous run skips them.
+    while (next_ < tasks_.size() && !tasks_[next_])
+        ++next_;
     if (next_ >= tasks_.size())
         return;
     ITask* task = tasks_[next_];

@@ -259,4 +259,31 @@ TEST(RayTracer, ResultFollowsTheBackgroundTransparency)
     }
 }
 
+TEST(RayTracer, ASecondRenderAfterTheFirstEndsWithItsOwnDone)
+{
+    // The same renderer started again once its chain has finished (the second time
+    // asynchronously, whose run used to trip over the first chain's finished tasks).
+    EngineScene s;
+    s.LookAlongX(5.0f);
+    AddBoxNode(s.scene, QStringLiteral("Box"), {{-1, -1, -1}, {1, 1, 1}});
+    s.scene->GetRoot()->AddLight(QStringLiteral("Light"));
+    RayTracer r;
+    Signals sig;
+    sig.Attach(r);
+    r.Init(s.host.Context(), s.scene, nullptr, EngineScene::Size(16, 12, true));
+    r.Start(false);
+    ASSERT_EQ(sig.done, (QList<int>{0}));
+    ASSERT_EQ(r.Scene().lights->GetLightCount(), 1u);
+    sig.logs.clear();
+    r.Start(true);
+    WaitFor([&] { return sig.done.size() == 2; });
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(sig.done, (QList<int>{0, 0}));
+    EXPECT_EQ(sig.logs, (QStringList{"Render started", "Generating scene tree", "Rendering preview",
+                                     "Rendering draft quality image", "Rendering done", "Done"}));
+    EXPECT_EQ(sig.progress.last(), 100);
+    // The second build replaced the first scene's lights and materials instead of doubling them.
+    EXPECT_EQ(r.Scene().lights->GetLightCount(), 1u);
+}
+
 } // namespace

@@ -206,4 +206,29 @@ TEST(TasksQueue, DestroyingTheQueueDestroysTasksNotStarted)
     EXPECT_TRUE(order.empty());
 }
 
+TEST(TasksQueue, ASecondRunStartsOnlyTheTasksAddedSince)
+{
+    // A chain that has run leaves its entries empty; a second run, of either kind, starts the
+    // tasks added since and counts only their units.
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        RecordingProgress progress;
+        std::vector<int> order;
+        TasksQueue queue(&progress);
+        queue.AddTask(new InlineTask(&order, 0));
+        queue.Run();
+        progress.reports.clear();
+        queue.AddTask(new InlineTask(&order, 1));
+        queue.AddTask(new InlineTask(&order, 2));
+        if (async) {
+            queue.RunAsync();
+            RunEventsUntil([&] { return progress.reports.size() == 3; });
+        } else {
+            queue.Run();
+        }
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(progress.reports, (std::vector<Report>{{0, 4}, {2, 4}, {4, 4}}));
+    }
+}
+
 } // namespace
