@@ -10,6 +10,7 @@ TemplateRegistry AllTemplates()
 {
     TemplateRegistry registry;
     RegisterBoxTemplates(registry);
+    RegisterBookTemplates(registry);
     RegisterPharmaTemplates(registry);
     return registry;
 }

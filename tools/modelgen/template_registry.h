@@ -29,6 +29,7 @@ private:
 };
 
 void RegisterBoxTemplates(TemplateRegistry& registry);
+void RegisterBookTemplates(TemplateRegistry& registry);
 void RegisterPharmaTemplates(TemplateRegistry& registry);
 
 // Every family's templates, in a fixed order.
