@@ -82,7 +82,7 @@ double MaxAbs(const TBBox<float>& b)
 // The header box of the triangles of one block: their union, widened by kBlockMargin of the
 // coordinates' magnitude and by what the barycentric test can lose on each triangle (a bound
 // that grows for slivers, whose coefficients are large). Triangles with a zero normal never
-// hit and add nothing; a value that is not finite leaves the box infinite.
+// hit and add nothing; a value that is not finite makes the box not a number (never missed).
 void HeaderBox(const TriangleStore& store, const uint32_t* triangles, uint32_t count, float lo[4],
                float hi[4])
 {
@@ -99,10 +99,9 @@ void HeaderBox(const TriangleStore& store, const uint32_t* triangles, uint32_t c
         box.Grow(tri.box);
     }
     if (!finite || (box.IsValid() && !(Finite(box.min) && Finite(box.max)))) {
-        for (int j = 0; j < 3; ++j) {
-            lo[j] = -INFINITY;
-            hi[j] = INFINITY;
-        }
+        // Not a number: every comparison of the box test is false, so it never misses.
+        for (int j = 0; j < 3; ++j)
+            lo[j] = hi[j] = NAN;
         return;
     }
     double margin = 0.0;
@@ -137,43 +136,106 @@ void kdTreeTrace::Pack()
 {
     packedNodes_.clear();
     blocks_.clear();
-    headers_.clear();
+    leafBoxes_.clear();
     packedRoot_ = KdPackedNode::kEmptyLeaf;
     std::fill(std::begin(packedRootBox_), std::end(packedRootBox_), 0.0f);
     if (nodes_.empty())
         return;
     size_t inner = 0;
     size_t blockCount = 0;
+    size_t boxCount = 0;
     for (const KdFlatNode& n : nodes_) {
-        if (n.leaf)
-            blockCount += (size_t(n.second - n.first) + 7) / 8;
-        else
+        if (!n.leaf) {
             ++inner;
+            continue;
+        }
+        const size_t blocks = (size_t(n.second - n.first) + 7) / 8;
+        blockCount += blocks;
+        boxCount += 1 + blocks + (blocks > KdLeafInfo::kBlocksPerGroup ? (blocks + 7) / 8 : 0);
     }
     packedNodes_.reserve(inner);
     blocks_.reserve(blockCount);
-    headers_.reserve(blockCount);
+    leafBoxes_.reserve(boxCount);
     const TBBox<float>& box = nodes_[0].box;
     const float rootBox[8] = {box.min.x, box.min.y, box.min.z, 0.0f, box.max.x, box.max.y, box.max.z, 0.0f};
     std::copy(rootBox, rootBox + 8, packedRootBox_);
     packedRoot_ = PackChild(0);
 }
 
+namespace {
+
+// Spreads the low 10 bits of v to every third bit.
+uint32_t Spread3(uint32_t v)
+{
+    v &= 0x3ffu;
+    v = (v | (v << 16)) & 0x030000ffu;
+    v = (v | (v << 8)) & 0x0300f00fu;
+    v = (v | (v << 4)) & 0x030c30c3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+}
+
+// The order in which a leaf's references are packed: along a Morton curve through the centres
+// of their boxes within the leaf's box, so that the eight triangles of a block lie close
+// together and the block's box stays small.
+std::vector<uint32_t> SpatialOrder(const TriangleStore& store, const uint32_t* references, uint32_t count,
+                                   const TBBox<float>& leafBox)
+{
+    std::vector<uint32_t> order(count);
+    for (uint32_t i = 0; i < count; ++i)
+        order[i] = i;
+    if (count <= 8)
+        return order;
+    std::vector<uint32_t> code(count, 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const TBBox<float>& b = store.Triangle(references[i]).box;
+        uint32_t c = 0;
+        for (int j = 0; j < 3; ++j) {
+            const double lo = leafBox.min[j];
+            const double extent = double(leafBox.max[j]) - lo;
+            const double centre = 0.5 * (double(b.min[j]) + double(b.max[j]));
+            double q = extent > 0.0 ? (centre - lo) / extent : 0.0;
+            q = std::isfinite(q) ? std::min(std::max(q, 0.0), 1.0) : 0.0;
+            c |= Spread3(uint32_t(q * 1023.0)) << j;
+        }
+        code[i] = c;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return code[a] < code[b]; });
+    return order;
+}
+
+} // namespace
+
 uint32_t kdTreeTrace::PackChild(uint32_t flat)
 {
     const KdFlatNode& n = nodes_[flat];
     if (n.leaf) {
-        if (n.first == n.second)
+        const uint32_t count = n.second - n.first;
+        if (count == 0)
             return KdPackedNode::kEmptyLeaf;
-        const uint32_t firstBlock = uint32_t(blocks_.size());
-        for (uint32_t r = n.first; r < n.second; r += 8) {
+        const uint32_t* references = references_.data() + n.first;
+        const std::vector<uint32_t> order = SpatialOrder(store_, references, count, n.box);
+        const uint32_t blocks = (count + 7) / 8;
+        KdLeafInfo info{};
+        info.firstBlock = uint32_t(blocks_.size());
+        info.blocks = blocks;
+        info.firstReference = n.first;
+        info.references = count;
+        info.groups = blocks > KdLeafInfo::kBlocksPerGroup ? (blocks + 7) / 8 : 0;
+        const uint32_t place = uint32_t(leafBoxes_.size());
+        KdLeafBox record;
+        std::memcpy(&record, &info, sizeof record);
+        leafBoxes_.push_back(record);
+        const size_t firstGroup = leafBoxes_.size();
+        leafBoxes_.resize(leafBoxes_.size() + info.groups);
+        for (uint32_t block = 0; block < blocks; ++block) {
             KdTriangleBlock b;
-            KdBlockHeader h;
             std::memset(&b, 0, sizeof b);
-            std::memset(&h, 0, sizeof h);
-            const uint32_t lanes = std::min<uint32_t>(8u, n.second - r);
+            const uint32_t first = block * 8;
+            const uint32_t lanes = std::min<uint32_t>(8u, count - first);
             for (uint32_t lane = 0; lane < lanes; ++lane) {
-                const uint32_t k = references_[r + lane];
+                const uint32_t position = order[first + lane];
+                const uint32_t k = references[position];
                 const CompactTriangle& c = compact_[k];
                 b.nx[lane] = c.normal.x;
                 b.ny[lane] = c.normal.y;
@@ -187,13 +249,40 @@ uint32_t kdTreeTrace::PackChild(uint32_t flat)
                 b.c3[lane] = c.coefficients[3];
                 b.axis[lane] = uint8_t((c.u + 2) % 3);
                 b.triangle[lane] = k;
+                b.order[lane] = position;
             }
+            KdLeafBox h{};
             HeaderBox(store_, b.triangle, lanes, h.lo, h.hi);
-            h.lo[3] = float(n.second - r);
             blocks_.push_back(b);
-            headers_.push_back(h);
+            leafBoxes_.push_back(h);
         }
-        return KdPackedNode::kLeaf | firstBlock;
+        // Each group box holds its eight block boxes.
+        const KdLeafBox* blockBoxes = leafBoxes_.data() + firstGroup + info.groups;
+        for (uint32_t g = 0; g < info.groups; ++g) {
+            KdLeafBox& box = leafBoxes_[firstGroup + g];
+            for (int j = 0; j < 3; ++j) {
+                box.lo[j] = INFINITY;
+                box.hi[j] = -INFINITY;
+            }
+            bool unbounded = false;
+            for (uint32_t i = g * 8; i < std::min(blocks, g * 8 + 8); ++i) {
+                const KdLeafBox& b = blockBoxes[i];
+                if (std::isnan(b.lo[0]))
+                    unbounded = true;
+                // An inverted block box (no triangle that can hit) adds nothing.
+                if (!(b.lo[0] <= b.hi[0] && b.lo[1] <= b.hi[1] && b.lo[2] <= b.hi[2]))
+                    continue;
+                for (int j = 0; j < 3; ++j) {
+                    box.lo[j] = std::min(box.lo[j], b.lo[j]);
+                    box.hi[j] = std::max(box.hi[j], b.hi[j]);
+                }
+            }
+            if (unbounded) {
+                for (int j = 0; j < 3; ++j)
+                    box.lo[j] = box.hi[j] = NAN;
+            }
+        }
+        return KdPackedNode::kLeaf | place;
     }
     const uint32_t index = uint32_t(packedNodes_.size());
     packedNodes_.emplace_back();

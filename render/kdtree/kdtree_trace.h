@@ -86,7 +86,8 @@ private:
 // follows its parent. The two boxes lie in the halves of two eight-float rows (minima, then
 // maxima) so that both are tested with the same in-lane operations; the fourth float of each
 // half carries the node's split, axis and child references. A child reference is an inner
-// node's index, or kLeaf | the first block of a leaf (kEmptyLeaf for a leaf without triangles).
+// node's index, or kLeaf | the place of a leaf's KdLeafInfo among the leaf boxes (kEmptyLeaf
+// for a leaf without triangles).
 struct alignas(64) KdPackedNode
 {
     // minimum x, y, z of the first child (lower side), split; minimum x, y, z of the second, axis
@@ -116,29 +117,47 @@ struct alignas(64) KdPackedNode
 static_assert(sizeof(KdPackedNode) == 64, "one packed node a cache line");
 
 // Eight compact triangles side by side (structure of arrays); lanes past a leaf's end have a
-// zero normal, which no test ever hits.
+// zero normal, which no test ever hits. A leaf's triangles are packed in an order that keeps
+// each block small in space; order gives each lane's position among the leaf's references,
+// by which the tests that depend on order are put back in order.
 struct alignas(32) KdTriangleBlock
 {
     float nx[8], ny[8], nz[8];
     float bx[8], by[8], bz[8];
     float c0[8], c1[8], c2[8], c3[8]; // the four coefficients
     uint32_t triangle[8];             // store indices
+    uint32_t order[8];                // positions among the leaf's references
     uint8_t axis[8];                  // dominant axis k: u = (k + 1) mod 3, v = (k + 2) mod 3
 };
 
-// What the traversal reads of a block before its triangles, two to a cache line: a box that
-// holds every point at which a test of the block's triangles could report a hit, rounding
-// included (the union of their boxes, widened by a bound on the rounding of the tests;
-// infinite when a value is not finite). A ray whose half-line misses it (the box widened once
-// more for the ray's own rounding) cannot hit any of the eight.
-struct alignas(32) KdBlockHeader
+// A box of the vectorised traversal's leaves: minima and maxima, four floats each (the fourth
+// unused). A block's box holds every point at which a test of its triangles could report a
+// hit, rounding included (the union of their boxes, widened by a bound on the rounding of the
+// tests; not a number, which no test misses, when a value is not finite); a group box is the
+// union of up to eight block boxes. A ray whose half-line misses one (widened once more for the ray's own
+// rounding) cannot hit a triangle under it.
+struct alignas(32) KdLeafBox
 {
-    float lo[4]; // minimum x, y, z; the leaf's references from this block on (whole)
-    float hi[4]; // maximum x, y, z; 0
-
-    uint32_t Remaining() const { return uint32_t(lo[3]); }
+    float lo[4];
+    float hi[4];
 };
-static_assert(sizeof(KdBlockHeader) == 32, "two block headers a cache line");
+static_assert(sizeof(KdLeafBox) == 32, "two leaf boxes a cache line");
+
+// A leaf of the vectorised traversal, in the same array as its boxes: this record, then one
+// group box for every eight blocks (none for a leaf of eight blocks or fewer), then one box for
+// every block.
+struct alignas(32) KdLeafInfo
+{
+    uint32_t firstBlock;
+    uint32_t blocks;
+    uint32_t firstReference; // the leaf's references in the plain arrays
+    uint32_t references;
+    uint32_t groups;
+    uint32_t unused[3];
+
+    static constexpr uint32_t kBlocksPerGroup = 8;
+};
+static_assert(sizeof(KdLeafInfo) == sizeof(KdLeafBox), "a leaf record takes the place of one box");
 
 namespace KdTraversal {
 // The relative rounding bound by which block boxes are widened (about 500 float epsilons of
@@ -166,7 +185,8 @@ public:
     const float* PackedRootBox() const { return packedRootBox_; }
     uint32_t PackedRoot() const { return packedRoot_; }
     const std::vector<KdTriangleBlock>& Blocks() const { return blocks_; }
-    const std::vector<KdBlockHeader>& BlockHeaders() const { return headers_; }
+    // Per leaf: its KdLeafInfo, then its group boxes, then its block boxes.
+    const std::vector<KdLeafBox>& LeafBoxes() const { return leafBoxes_; }
 
 private:
     void Flatten(const KdNode& node);
@@ -179,7 +199,7 @@ private:
     std::vector<CompactTriangle> compact_;
     std::vector<KdPackedNode> packedNodes_;
     std::vector<KdTriangleBlock> blocks_;
-    std::vector<KdBlockHeader> headers_;
+    std::vector<KdLeafBox> leafBoxes_;
     alignas(32) float packedRootBox_[8] = {};
     uint32_t packedRoot_ = KdPackedNode::kEmptyLeaf;
 };

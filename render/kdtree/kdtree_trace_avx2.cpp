@@ -144,10 +144,28 @@ inline void MakeLaneRay(const RayRecord& ray, LaneRay& r)
     r.widen = _mm_set1_ps(kBlockMargin * std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)}));
 }
 
-// A block's header box widened for the ray's own rounding.
-template <int C> inline bool BlockHit(const BoxRay& boxRay, const LaneRay& r, const KdBlockHeader& h)
+// A leaf box widened for the ray's own rounding.
+template <int C> inline bool LeafBoxHit(const BoxRay& boxRay, const LaneRay& r, const KdLeafBox& b)
 {
-    return BoxHit1<C>(boxRay, _mm_sub_ps(_mm_load_ps(h.lo), r.widen), _mm_add_ps(_mm_load_ps(h.hi), r.widen));
+    return BoxHit1<C>(boxRay, _mm_sub_ps(_mm_load_ps(b.lo), r.widen), _mm_add_ps(_mm_load_ps(b.hi), r.widen));
+}
+
+// Bit i set for each of boxes[0 .. count) the ray meets, two boxes to a test.
+template <int C>
+inline uint64_t BoxesHit(const BoxRay& box, const LaneRay& r, const KdLeafBox* boxes, uint32_t count)
+{
+    const __m256 widen = _mm256_set_m128(r.widen, r.widen);
+    uint64_t mask = 0;
+    uint32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const __m256 L = _mm256_sub_ps(_mm256_loadu2_m128(boxes[i + 1].lo, boxes[i].lo), widen);
+        const __m256 H = _mm256_add_ps(_mm256_loadu2_m128(boxes[i + 1].hi, boxes[i].hi), widen);
+        const int m = _mm256_movemask_ps(Missing8<C>(L, H, box.di, box.dj, box.c, box.o));
+        mask |= uint64_t(((m & 0x07) ? 0 : 1) | ((m & 0x70) ? 0 : 2)) << i;
+    }
+    if (i < count)
+        mask |= uint64_t(LeafBoxHit<C>(box, r, boxes[i]) ? 1 : 0) << i;
+    return mask;
 }
 
 inline int LaneMask(uint32_t remaining)
@@ -212,14 +230,15 @@ struct LeafSearch
     // The lanes are left unset until a leaf needs them (setting them costs more than most rays
     // spend in the tree).
     LeafSearch(const RayRecord& r, const kdTreeTrace& tree, const BoxRay& box, RayMailbox& mailbox)
-        : ray(&r), blocks(tree.Blocks().data()), headers(tree.BlockHeaders().data()), boxRay(&box),
-          lanesReady(false), tag(RayMailbox::Tag(r.id)), entries(mailbox.Entries())
+        : tree(&tree), ray(&r), blocks(tree.Blocks().data()), leafBoxes(tree.LeafBoxes().data()),
+          boxRay(&box), lanesReady(false), tag(RayMailbox::Tag(r.id)), entries(mailbox.Entries())
     {
     }
 
+    const kdTreeTrace* tree;
     const RayRecord* ray;
     const KdTriangleBlock* blocks;
-    const KdBlockHeader* headers;
+    const KdLeafBox* leafBoxes;
     const BoxRay* boxRay;
     LaneRay lanes;
     bool lanesReady;
@@ -236,149 +255,215 @@ struct LeafSearch
     }
 };
 
-// Which blocks of a leaf (from h on, at most 64) the ray may hit, two headers to a test; the
-// bodies of those are asked for at once.
-template <int C>
-inline uint64_t BlocksHit(const LeafSearch& s, const LaneRay& r, const KdBlockHeader* h, const KdTriangleBlock* b,
-                          uint32_t count)
+// One leaf's record and boxes.
+struct Leaf
 {
-    const BoxRay& box = *s.boxRay;
-    const __m256 widen = _mm256_set_m128(r.widen, r.widen);
-    uint64_t mask = 0;
-    uint32_t i = 0;
-    for (; i + 1 < count; i += 2) {
-        const __m256 L = _mm256_sub_ps(_mm256_loadu2_m128(h[i + 1].lo, h[i].lo), widen);
-        const __m256 H = _mm256_add_ps(_mm256_loadu2_m128(h[i + 1].hi, h[i].hi), widen);
-        const int m = _mm256_movemask_ps(Missing8<C>(L, H, box.di, box.dj, box.c, box.o));
-        mask |= uint64_t(((m & 0x07) ? 0 : 1) | ((m & 0x70) ? 0 : 2)) << i;
+    KdLeafInfo info;
+    const KdLeafBox* groups;
+    const KdLeafBox* boxes;
+    const KdTriangleBlock* blocks;
+
+    Leaf(const LeafSearch& s, uint32_t place)
+    {
+        std::memcpy(&info, s.leafBoxes + place, sizeof info);
+        groups = s.leafBoxes + place + 1;
+        boxes = groups + info.groups;
+        blocks = s.blocks + info.firstBlock;
     }
-    if (i < count)
-        mask |= uint64_t(BlockHit<C>(box, r, h[i]) ? 1 : 0) << i;
-    for (uint64_t open = mask; open; open &= open - 1) {
-        const unsigned k = unsigned(__builtin_ctzll(open));
-        const char* body = reinterpret_cast<const char*>(b + k);
+
+    uint32_t Lanes(uint32_t block) const { return std::min<uint32_t>(8u, info.references - 8 * block); }
+};
+
+// Which of the blocks first .. first + 63 of a leaf the ray may hit (bit i for block
+// first + i), through the group boxes when the leaf has them; the bodies of those are asked
+// for at once.
+template <int C>
+inline uint64_t OpenBlocks(const LeafSearch& s, const LaneRay& r, const Leaf& leaf, uint32_t first)
+{
+    const uint32_t count = std::min<uint32_t>(64u, leaf.info.blocks - first);
+    uint64_t open = 0;
+    if (leaf.info.groups == 0) {
+        open = BoxesHit<C>(*s.boxRay, r, leaf.boxes + first, count);
+    } else {
+        const uint32_t firstGroup = first / 8;
+        const uint32_t groups = (count + 7) / 8;
+        for (uint64_t g = BoxesHit<C>(*s.boxRay, r, leaf.groups + firstGroup, groups); g; g &= g - 1) {
+            const uint32_t group = uint32_t(__builtin_ctzll(g));
+            const uint32_t from = group * 8;
+            const uint32_t n = std::min<uint32_t>(8u, count - from);
+            open |= BoxesHit<C>(*s.boxRay, r, leaf.boxes + first + from, n) << from;
+        }
+    }
+    for (uint64_t o = open; o; o &= o - 1) {
+        const char* body = reinterpret_cast<const char*>(leaf.blocks + first + unsigned(__builtin_ctzll(o)));
         for (size_t line = 0; line < sizeof(KdTriangleBlock); line += 64)
             _mm_prefetch(body + line, _MM_HINT_T0);
     }
-    return mask;
+    return open;
 }
+
+// A lane that may beat the best hit, kept until the leaf's candidates are judged in reference
+// order.
+struct Candidate
+{
+    uint32_t order;
+    uint32_t triangle;
+    float t;
+    float beta;
+    float gamma;
+    bool front;
+};
+
+constexpr int kCandidates = 48;
 
 // One leaf of the nearest-hit search; true when a test of this leaf was accepted. The best
 // triangle is kept as its store index (best); the caller looks its record up once at the end.
+//
+// The blocks are tested in their packed order, which is not the leaf's reference order; what
+// depends on order is done afterwards: the lanes that may beat the best so far (the
+// candidates) are judged against it in reference order, and only then noted in the mailbox. A
+// leaf with more candidates than fit is searched again by the plain loop, in reference order,
+// over every triangle not yet noted (all notes so far are misses it would make as well).
 template <int C>
-bool NearestInLeaf(LeafSearch& s, uint32_t firstBlock, bool sameSidePlain, HitRecord& hit, uint32_t& best)
+bool NearestInLeaf(LeafSearch& s, uint32_t place, bool sameSidePlain, HitRecord& hit, uint32_t& best)
 {
+    const Leaf leaf(s, place);
     const LaneRay& r = s.Lanes();
-    const KdTriangleBlock* b = s.blocks + firstBlock;
-    const KdBlockHeader* h = s.headers + firstBlock;
     const uint64_t tag = s.tag;
     uint64_t* entries = s.entries;
     const __m256 zero = _mm256_setzero_ps();
-    bool accepted = false;
-    for (;;) {
-        const uint32_t blocks = std::min<uint32_t>((h->Remaining() + 7) / 8, 64u);
-        const uint64_t open = BlocksHit<C>(s, r, h, b, blocks);
-        for (uint32_t i = 0; i < blocks; ++i, ++b, ++h) {
-            const uint32_t remaining = h->Remaining();
-            const int lanes = LaneMask(remaining);
-            // A block the ray cannot hit is passed over, its mailbox entries untouched: with a
-            // fresh ray id nothing could read them but a later test of the same triangles by
-            // this ray, which would miss as well.
-            if ((open >> i) & 1) {
-                const BlockGeometry g = Geometry(r, *b);
-                // d = 0 and t < 0 never hit; nor does a t that even a front face's 0.00001 of
-                // grace cannot bring back to the best so far (the best only comes closer).
-                const __m256 planeOk = _mm256_and_ps(_mm256_cmp_ps(g.d, zero, _CMP_NEQ_UQ),
-                                                     _mm256_cmp_ps(g.t, zero, _CMP_NLT_UQ));
-                const __m256 beyond = _mm256_cmp_ps(_mm256_sub_ps(g.t, _mm256_set1_ps(0.00001f)),
-                                                    _mm256_set1_ps(hit.t), _CMP_GT_OQ);
-                const int candidates =
-                    _mm256_movemask_ps(_mm256_andnot_ps(_mm256_or_ps(g.outside, beyond), planeOk)) & lanes;
-                alignas(32) float t[8];
-                alignas(32) float beta[8];
-                alignas(32) float gamma[8];
-                int front = 0;
-                if (candidates) {
-                    _mm256_store_ps(t, g.t);
-                    _mm256_store_ps(beta, g.beta);
-                    _mm256_store_ps(gamma, g.gamma);
-                    front = _mm256_movemask_ps(_mm256_cmp_ps(g.d, zero, _CMP_LT_OQ));
-                }
-                // In reference order: skip what this ray has tested, judge the candidates
-                // against the best so far, and note every test in the mailbox.
-                for (int lane = 0; lane < 8 && ((lanes >> lane) & 1); ++lane) {
-                    const uint32_t k = b->triangle[lane];
-                    uint64_t& entry = entries[k];
-                    if ((entry | 1u) == (tag | 1u))
-                        continue;
-                    uint64_t result = 0;
-                    if ((candidates >> lane) & 1) {
-                        const bool isFront = (front >> lane) & 1;
-                        if (SceneTriangleBeatsBest(t[lane], isFront, sameSidePlain, hit)) {
-                            hit.t = t[lane];
-                            hit.beta = beta[lane];
-                            hit.gamma = gamma[lane];
-                            hit.exit = !isFront;
-                            best = k;
-                            result = 1;
-                            accepted = true;
-                        }
-                    }
-                    entry = tag | result;
-                }
+    // Nothing is accepted while the leaf is gathered, so the best t stays as it is.
+    const __m256 bestT = _mm256_set1_ps(hit.t);
+    Candidate candidates[kCandidates];
+    int count = 0;
+    bool overflow = false;
+    for (uint32_t first = 0; first < leaf.info.blocks; first += 64) {
+        for (uint64_t open = OpenBlocks<C>(s, r, leaf, first); open; open &= open - 1) {
+            const uint32_t block = first + unsigned(__builtin_ctzll(open));
+            const KdTriangleBlock& b = leaf.blocks[block];
+            const uint32_t lanes = leaf.Lanes(block);
+            const BlockGeometry g = Geometry(r, b);
+            // d = 0 and t < 0 never hit; nor does a t that even a front face's 0.00001 of grace
+            // cannot bring back to the best so far (the best only comes closer).
+            const __m256 planeOk =
+                _mm256_and_ps(_mm256_cmp_ps(g.d, zero, _CMP_NEQ_UQ), _mm256_cmp_ps(g.t, zero, _CMP_NLT_UQ));
+            const __m256 beyond =
+                _mm256_cmp_ps(_mm256_sub_ps(g.t, _mm256_set1_ps(0.00001f)), bestT, _CMP_GT_OQ);
+            const int maybe = _mm256_movemask_ps(_mm256_andnot_ps(_mm256_or_ps(g.outside, beyond), planeOk)) &
+                              LaneMask(lanes);
+            alignas(32) float t[8];
+            alignas(32) float beta[8];
+            alignas(32) float gamma[8];
+            int front = 0;
+            if (maybe) {
+                _mm256_store_ps(t, g.t);
+                _mm256_store_ps(beta, g.beta);
+                _mm256_store_ps(gamma, g.gamma);
+                front = _mm256_movemask_ps(_mm256_cmp_ps(g.d, zero, _CMP_LT_OQ));
             }
-            if (remaining <= 8)
-                return accepted;
+            for (uint32_t lane = 0; lane < lanes; ++lane) {
+                const uint32_t k = b.triangle[lane];
+                uint64_t& entry = entries[k];
+                if ((entry | 1u) == (tag | 1u))
+                    continue; // tested with this ray already
+                if (!((maybe >> lane) & 1)) {
+                    entry = tag;
+                    continue;
+                }
+                if (count == kCandidates) {
+                    overflow = true;
+                    continue;
+                }
+                candidates[count++] = {b.order[lane], k,           t[lane],
+                                       beta[lane],    gamma[lane], ((front >> lane) & 1) != 0};
+            }
         }
     }
+    bool accepted = false;
+    if (overflow) {
+        const uint32_t* references = s.tree->References().data() + leaf.info.firstReference;
+        const CompactTriangle* compact = s.tree->Compact().data();
+        for (uint32_t i = 0; i < leaf.info.references; ++i) {
+            const uint32_t k = references[i];
+            uint64_t& entry = entries[k];
+            if ((entry | 1u) == (tag | 1u))
+                continue;
+            const bool result = SceneTriangle::IntersectNearest(compact[k], s.ray->origin, s.ray->segment,
+                                                                sameSidePlain, hit);
+            entry = tag | (result ? 1u : 0u);
+            if (result) {
+                best = k;
+                accepted = true;
+            }
+        }
+        return accepted;
+    }
+    // Reference order.
+    for (int i = 1; i < count; ++i) {
+        const Candidate c = candidates[i];
+        int j = i - 1;
+        for (; j >= 0 && candidates[j].order > c.order; --j)
+            candidates[j + 1] = candidates[j];
+        candidates[j + 1] = c;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Candidate& c = candidates[i];
+        uint64_t result = 0;
+        if (SceneTriangleBeatsBest(c.t, c.front, sameSidePlain, hit)) {
+            hit.t = c.t;
+            hit.beta = c.beta;
+            hit.gamma = c.gamma;
+            hit.exit = !c.front;
+            best = c.triangle;
+            result = 1;
+            accepted = true;
+        }
+        entries[c.triangle] = tag | result;
+    }
+    return accepted;
 }
 
-// One leaf of the any-hit search: the blocking triangle's store index, or ~0.
-template <int C> uint32_t AnyInLeaf(LeafSearch& s, uint32_t firstBlock)
+// One leaf of the any-hit search: the blocking triangle's store index, or ~0. The plain loop
+// returns the first blocker in reference order; the blocks come in their packed order, so the
+// whole leaf is looked at and the blocker of least reference position is returned.
+template <int C> uint32_t AnyInLeaf(LeafSearch& s, uint32_t place)
 {
+    const Leaf leaf(s, place);
     const LaneRay& r = s.Lanes();
-    const KdTriangleBlock* b = s.blocks + firstBlock;
-    const KdBlockHeader* h = s.headers + firstBlock;
     const uint64_t tag = s.tag;
     uint64_t* entries = s.entries;
     const __m256 zero = _mm256_setzero_ps();
-    for (;;) {
-        const uint32_t blocks = std::min<uint32_t>((h->Remaining() + 7) / 8, 64u);
-        const uint64_t open = BlocksHit<C>(s, r, h, b, blocks);
-        for (uint32_t i = 0; i < blocks; ++i, ++b, ++h) {
-            const uint32_t remaining = h->Remaining();
-            const int lanes = LaneMask(remaining);
-            int hits = 0;
-            if ((open >> i) & 1) {
-                const BlockGeometry g = Geometry(r, *b);
-                // One-sided and strictly inside the segment: d < 0, not (n >= 0), not (d >= n).
-                const __m256 facing = _mm256_and_ps(_mm256_cmp_ps(g.d, zero, _CMP_LT_OQ),
-                                                    _mm256_and_ps(_mm256_cmp_ps(g.num, zero, _CMP_NGE_UQ),
-                                                                  _mm256_cmp_ps(g.d, g.num, _CMP_NGE_UQ)));
-                hits = _mm256_movemask_ps(_mm256_andnot_ps(g.outside, facing)) & lanes;
-            }
-            if (!((open >> i) & 1)) {
-                // Passed over, as in the nearest-hit search.
-            } else if (!hits) {
-                // Every lane tested and missed; one known as a miss already stays so, and one
-                // known as a hit (from an earlier ray with this id) is tested again and missed.
-                const uint32_t n = std::min(remaining, 8u);
-                for (uint32_t lane = 0; lane < n; ++lane)
-                    entries[b->triangle[lane]] = tag;
-            } else {
-                for (int lane = 0; lane < 8 && ((lanes >> lane) & 1); ++lane) {
-                    const uint32_t k = b->triangle[lane];
-                    if (entries[k] == tag)
-                        continue;
-                    if ((hits >> lane) & 1)
-                        return k;
+    uint32_t firstOrder = ~0u;
+    uint32_t blocker = ~0u;
+    for (uint32_t first = 0; first < leaf.info.blocks; first += 64) {
+        for (uint64_t open = OpenBlocks<C>(s, r, leaf, first); open; open &= open - 1) {
+            const uint32_t block = first + unsigned(__builtin_ctzll(open));
+            const KdTriangleBlock& b = leaf.blocks[block];
+            const uint32_t lanes = leaf.Lanes(block);
+            const BlockGeometry g = Geometry(r, b);
+            // One-sided and strictly inside the segment: d < 0, not (n >= 0), not (d >= n).
+            const __m256 facing = _mm256_and_ps(_mm256_cmp_ps(g.d, zero, _CMP_LT_OQ),
+                                                _mm256_and_ps(_mm256_cmp_ps(g.num, zero, _CMP_NGE_UQ),
+                                                              _mm256_cmp_ps(g.d, g.num, _CMP_NGE_UQ)));
+            const int hits = _mm256_movemask_ps(_mm256_andnot_ps(g.outside, facing)) & LaneMask(lanes);
+            for (uint32_t lane = 0; lane < lanes; ++lane) {
+                const uint32_t k = b.triangle[lane];
+                if ((hits >> lane) & 1) {
+                    // A triangle known as a miss for this id is passed over, as the plain loop
+                    // does.
+                    if (entries[k] != tag && b.order[lane] < firstOrder) {
+                        firstOrder = b.order[lane];
+                        blocker = k;
+                    }
+                } else {
+                    // Tested and missed; one known as a hit (from an earlier ray with this id)
+                    // is tested again and missed.
                     entries[k] = tag;
                 }
             }
-            if (remaining <= 8)
-                return ~0u;
         }
     }
+    return blocker;
 }
 
 inline bool IsLeaf(uint32_t ref)
@@ -386,11 +471,11 @@ inline bool IsLeaf(uint32_t ref)
     return (ref & KdPackedNode::kLeaf) != 0;
 }
 
-// Asks for what entering a child will read first: its node, or its leaf's first header (an
-// empty leaf's reference points nowhere useful; a prefetch cannot fault).
-inline void PrefetchChild(const KdPackedNode* nodes, const KdBlockHeader* headers, uint32_t ref)
+// Asks for what entering a child will read first: its node, or its leaf's record (an empty
+// leaf's reference points nowhere useful; a prefetch cannot fault).
+inline void PrefetchChild(const KdPackedNode* nodes, const KdLeafBox* leafBoxes, uint32_t ref)
 {
-    const char* p = IsLeaf(ref) ? reinterpret_cast<const char*>(headers + (ref & ~KdPackedNode::kLeaf))
+    const char* p = IsLeaf(ref) ? reinterpret_cast<const char*>(leafBoxes + (ref & ~KdPackedNode::kLeaf))
                                 : reinterpret_cast<const char*>(nodes + ref);
     _mm_prefetch(p, _MM_HINT_T0);
 }
@@ -408,7 +493,8 @@ inline uint32_t Slot(uint32_t node, uint32_t child)
 // is neither pushed nor fetched. The far child is pushed when it is to be visited later
 // (pushFar), the near child entered at once; without it the next slot is popped. Branch-free:
 // the slot is written either way and the top moves by the condition.
-inline uint32_t NextSlot(uint32_t index, uint32_t nearSide, int met, bool farWanted, uint32_t* stack, int& top)
+inline uint32_t NextSlot(uint32_t index, uint32_t nearSide, int met, bool farWanted, uint32_t* stack,
+                         int& top)
 {
     const uint32_t farSide = 1 - nearSide;
     const int pushFar = ((met >> farSide) & 1) & int(farWanted);
@@ -429,7 +515,8 @@ bool NearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, R
     const uint32_t root = tree.PackedRoot();
     const BoxRay boxRay = MakeBoxRay(ray);
     const float* rootBox = tree.PackedRootBox();
-    if (root == KdPackedNode::kEmptyLeaf || !BoxHit1<C>(boxRay, _mm_load_ps(rootBox), _mm_load_ps(rootBox + 4)))
+    if (root == KdPackedNode::kEmptyLeaf ||
+        !BoxHit1<C>(boxRay, _mm_load_ps(rootBox), _mm_load_ps(rootBox + 4)))
         return false;
     const KdPackedNode* nodes = tree.PackedNodes().data();
     LeafSearch search(ray, tree, boxRay, mailbox);
@@ -460,27 +547,34 @@ bool NearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, R
         for (;;) {
             const KdPackedNode& node = nodes[index];
             const uint32_t axis = node.Axis();
-            const int met = BoxHit2<C>(boxRay, node);
             const uint32_t nearSide = neg[axis];
+            // Both children are asked for before their boxes are known.
+            const uint32_t nearRef = node.Child(nearSide);
+            PrefetchChild(nodes, search.leafBoxes, nearRef);
+            PrefetchChild(nodes, search.leafBoxes, node.Child(1 - nearSide));
+            const int met = BoxHit2<C>(boxRay, node);
             // The far side only when the split plane is crossed before the segment ends (or
             // behind the origin); a ray lying in the plane (0 x infinity) visits both sides.
             const bool farWanted = !((node.Split() - o[int(axis)]) * inv[axis] >= 1.0f);
-            PrefetchChild(nodes, search.headers, node.Child(1 - nearSide));
             uint32_t slot = NextSlot(index, nearSide, met, farWanted, stack, top);
             // Enter the slot's child; leaves are searched at once, then the next slot is popped.
+            uint32_t ref = (met >> nearSide) & 1 ? nearRef : ~0u;
             for (;;) {
-                if (slot == kEndSlot)
-                    goto done;
-                const KdPackedNode& parent = nodes[slot >> 1];
-                const uint32_t side = slot & 1;
-                const uint32_t ref = parent.Child(side);
+                if (ref == ~0u) {
+                    if (slot == kEndSlot)
+                        goto done;
+                    ref = nodes[slot >> 1].Child(slot & 1);
+                }
                 if (!IsLeaf(ref)) {
                     index = ref;
                     break;
                 }
+                const KdPackedNode& parent = nodes[slot >> 1];
+                const uint32_t side = slot & 1;
                 if (ref != KdPackedNode::kEmptyLeaf && leaf(ref, parent.lo + 4 * side, parent.hi + 4 * side))
                     goto done;
                 slot = stack[top--];
+                ref = ~0u;
             }
         }
     }
@@ -492,12 +586,14 @@ done:
     return true;
 }
 
-template <int C> const SceneTriangle* AnyHit(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox)
+template <int C>
+const SceneTriangle* AnyHit(const kdTreeTrace& tree, const RayRecord& ray, RayMailbox& mailbox)
 {
     const uint32_t root = tree.PackedRoot();
     const BoxRay boxRay = MakeBoxRay(ray);
     const float* rootBox = tree.PackedRootBox();
-    if (root == KdPackedNode::kEmptyLeaf || !BoxHit1<C>(boxRay, _mm_load_ps(rootBox), _mm_load_ps(rootBox + 4)))
+    if (root == KdPackedNode::kEmptyLeaf ||
+        !BoxHit1<C>(boxRay, _mm_load_ps(rootBox), _mm_load_ps(rootBox + 4)))
         return nullptr;
     const KdPackedNode* nodes = tree.PackedNodes().data();
     LeafSearch search(ray, tree, boxRay, mailbox);
@@ -518,13 +614,18 @@ template <int C> const SceneTriangle* AnyHit(const kdTreeTrace& tree, const RayR
         // Far side then near side, both always; the near side is entered first.
         const KdPackedNode& node = nodes[index];
         const uint32_t nearSide = neg[node.Axis()];
+        const uint32_t nearRef = node.Child(nearSide);
+        PrefetchChild(nodes, search.leafBoxes, nearRef);
+        PrefetchChild(nodes, search.leafBoxes, node.Child(1 - nearSide));
         const int met = BoxHit2<C>(boxRay, node);
-        PrefetchChild(nodes, search.headers, node.Child(1 - nearSide));
         uint32_t slot = NextSlot(index, nearSide, met, true, stack, top);
+        uint32_t ref = (met >> nearSide) & 1 ? nearRef : ~0u;
         for (;;) {
-            if (slot == kEndSlot)
-                return nullptr;
-            const uint32_t ref = nodes[slot >> 1].Child(slot & 1);
+            if (ref == ~0u) {
+                if (slot == kEndSlot)
+                    return nullptr;
+                ref = nodes[slot >> 1].Child(slot & 1);
+            }
             if (!IsLeaf(ref)) {
                 index = ref;
                 break;
@@ -535,6 +636,7 @@ template <int C> const SceneTriangle* AnyHit(const kdTreeTrace& tree, const RayR
                     return &store.Triangle(k);
             }
             slot = stack[top--];
+            ref = ~0u;
         }
     }
 }

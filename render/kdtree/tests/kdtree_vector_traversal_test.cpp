@@ -50,11 +50,11 @@ void AddWithTwin(TriangleStore& store, int64_t mesh, const TVec3f& a, const TVec
 
 enum class Scene
 {
-    Soup,          // random triangles of every size
-    Twins,         // every triangle twice, once reversed, and some three times
-    Grid,          // a unit grid of squares in three planes: shared edges and vertices everywhere
-    Slivers,       // long thin triangles
-    BoxesOnAGrid,  // closed boxes whose faces lie on grid coordinates, side by side
+    Soup,         // random triangles of every size
+    Twins,        // every triangle twice, once reversed, and some three times
+    Grid,         // a unit grid of squares in three planes: shared edges and vertices everywhere
+    Slivers,      // long thin triangles
+    BoxesOnAGrid, // closed boxes whose faces lie on grid coordinates, side by side
 };
 
 const char* Name(Scene s)
@@ -86,8 +86,9 @@ void Fill(kdTreeTrace& tree, Scene scene, unsigned seed)
             for (int i = 0; i < 400; ++i) {
                 const TVec3f c = RandomPoint(rng, -10.0f, 10.0f);
                 const float s = size(rng);
-                auto tri = std::make_unique<SceneTriangle>(g, 0, c + RandomPoint(rng, -s, s),
-                                                           c + RandomPoint(rng, -s, s), c + RandomPoint(rng, -s, s));
+                auto tri =
+                    std::make_unique<SceneTriangle>(g, 0, c + RandomPoint(rng, -s, s),
+                                                    c + RandomPoint(rng, -s, s), c + RandomPoint(rng, -s, s));
                 box.Grow(tri->box);
                 store.Add(std::move(tri));
             }
@@ -146,8 +147,9 @@ void Fill(kdTreeTrace& tree, Scene scene, unsigned seed)
                 // Unit boxes touching face to face: their shared faces coincide, reversed.
                 const TVec3f lo{float(i), float(j), 0.0f};
                 const TVec3f hi = lo + TVec3f{1, 1, 1};
-                const TVec3f c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                                     {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+                const TVec3f c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
+                                     {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
+                                     {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
                 const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                          {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
                 const int64_t mesh = (i + 4) * 8 + (j + 4);
@@ -173,13 +175,15 @@ RayRecord RayFor(Scene scene, int i, std::mt19937& rng, uint64_t id)
     const int inside = (i % 7 == 0) ? 1 : 0; // some rays are inside an object
     if (scene == Scene::Grid || scene == Scene::BoxesOnAGrid) {
         std::uniform_int_distribution<int> cell(-6, 6);
-        const TVec3f axes[] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {1, 1, 0}, {1, 0, -1}};
-        const TVec3f origin{float(cell(rng)) + (i % 3 == 0 ? 0.0f : 0.5f), float(cell(rng)), float(cell(rng)) * 0.5f};
+        const TVec3f axes[] = {{0, 0, -1}, {0, 0, 1},  {1, 0, 0}, {-1, 0, 0},
+                               {0, 1, 0},  {0, -1, 0}, {1, 1, 0}, {1, 0, -1}};
+        const TVec3f origin{float(cell(rng)) + (i % 3 == 0 ? 0.0f : 0.5f), float(cell(rng)),
+                            float(cell(rng)) * 0.5f};
         if (i % 2 == 0)
             return MakeRay(id, origin, Normalized(axes[i % 8]), 30.0f, inside);
     }
-    return MakeRay(id, RandomPoint(rng, -14.0f, 14.0f), Normalized(RandomPoint(rng, -1.0f, 1.0f)), length(rng),
-                   inside);
+    return MakeRay(id, RandomPoint(rng, -14.0f, 14.0f), Normalized(RandomPoint(rng, -1.0f, 1.0f)),
+                   length(rng), inside);
 }
 
 class VectorTraversal : public ::testing::TestWithParam<Scene>
@@ -236,7 +240,9 @@ TEST_P(VectorTraversal, ReportsTheSameHitsAsThePlainTraversal)
 INSTANTIATE_TEST_SUITE_P(Scenes, VectorTraversal,
                          ::testing::Values(Scene::Soup, Scene::Twins, Scene::Grid, Scene::Slivers,
                                            Scene::BoxesOnAGrid),
-                         [](const testing::TestParamInfo<Scene>& info) { return std::string(Name(info.param)); });
+                         [](const testing::TestParamInfo<Scene>& info) {
+                             return std::string(Name(info.param));
+                         });
 
 // Hand-worked ties through the whole tree (the public search, whichever path it takes): 20
 // triangles in a row along x, 9 of them duplicated at x in [0, 1] so that the duplicates share
@@ -252,8 +258,9 @@ struct TieScene
         TriangleStore& store = tree.GetTriangleStore();
         for (const auto& [z, up] : layers) {
             // Corners 0, 1, 2 clockwise seen from above face up (the normal e1 x e2 is +z).
-            auto tri = up ? std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, z}, TVec3f{0, 1, z}, TVec3f{1, 0, z})
-                          : std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, z}, TVec3f{1, 0, z}, TVec3f{0, 1, z});
+            auto tri =
+                up ? std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, z}, TVec3f{0, 1, z}, TVec3f{1, 0, z})
+                   : std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, z}, TVec3f{1, 0, z}, TVec3f{0, 1, z});
             placed.push_back(tri.get());
             store.Add(std::move(tri));
         }
@@ -272,8 +279,8 @@ struct TieCase
 {
     const char* name;
     std::vector<std::pair<float, bool>> layers;
-    int inside;          // the ray's inside count
-    int expected;        // index into the layers of the triangle that wins
+    int inside;   // the ray's inside count
+    int expected; // index into the layers of the triangle that wins
     bool expectedExit;
 };
 
@@ -330,7 +337,8 @@ TEST(VectorTraversal, MailboxNotesEveryTriangleItTests)
     for (int i = 0; i < 8; ++i) {
         const float a0 = 6.2831853f * float(i) / 8.0f;
         const float a1 = 6.2831853f * float(i + 1) / 8.0f;
-        store.Add(std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, 0}, TVec3f{std::cos(a1), std::sin(a1), 0},
+        store.Add(std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, 0},
+                                                  TVec3f{std::cos(a1), std::sin(a1), 0},
                                                   TVec3f{std::cos(a0), std::sin(a0), 0}));
     }
     Finish(tree);
@@ -338,7 +346,8 @@ TEST(VectorTraversal, MailboxNotesEveryTriangleItTests)
     RayMailbox mailbox(store.Count());
     HitRecord hit;
     const TVec3f down{0.1f, 0.05f, -1.0f};
-    ASSERT_TRUE(FindNearestHitVector(tree, MakeRay(40, {0.3f, 0.2f, 2.0f}, Normalized(down), 10.0f), hit, mailbox));
+    ASSERT_TRUE(
+        FindNearestHitVector(tree, MakeRay(40, {0.3f, 0.2f, 2.0f}, Normalized(down), 10.0f), hit, mailbox));
     int hitsNoted = 0;
     for (size_t k = 0; k < store.Count(); ++k) {
         SCOPED_TRACE(k);
