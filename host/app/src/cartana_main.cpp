@@ -19,6 +19,7 @@
 
 #if defined(CARTANA_HAVE_ASSIMP_MODELS)
 #include <hostmodels/assimp_model_factory.h>
+#include <hostmodels/model_exporters.h>
 #endif
 
 #include <QApplication>
@@ -226,6 +227,10 @@ int RunCartana(int argc, char** argv)
     int result = 0;
     try {
         HostApplication host(options);
+#if defined(CARTANA_HAVE_ASSIMP_MODELS)
+        // The host's own exporters come before the plug-ins' registrations.
+        RegisterModelExporters(host.Serializers());
+#endif
         PluginManager plugins(host.Logger());
         plugins.LoadFolders(line.pluginFolders.isEmpty() ? PluginManager::DefaultFolders()
                                                          : line.pluginFolders);

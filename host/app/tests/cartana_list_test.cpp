@@ -46,6 +46,11 @@ TEST(CartanaList, AnEmptyFolderListsOnlyTheHost)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(QStringLiteral("Plug-ins (0)")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("generator.external.model")));
+    // The host's exporters.
+    for (const char* id : {"\"Collada\" (model/vnd.collada+xml, .dae)", "\"Wavefront OBJ\" (model/obj, .obj)",
+                           "\"Compressed Collada\" (model/zae, .zae)"}) {
+        EXPECT_TRUE(run.out.contains(QLatin1String(id))) << id << "\n" << run.out.toStdString();
+    }
 }
 
 TEST(CartanaLog, ACommandLineRunLogsToTheTerminalOnly)
