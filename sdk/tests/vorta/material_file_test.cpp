@@ -50,6 +50,24 @@ TEST(ReadMaterial, NameAndParametersAsWritten)
     EXPECT_EQ(parameters.value("reflection-mask-name"), QVariant("../masks/mask.png"));
 }
 
+namespace {
+
+QByteArray EntityBomb()
+{
+    QByteArray doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE material [\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i) {
+        doc += "<!ENTITY l" + QByteArray::number(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            doc += "&l" + QByteArray::number(i - 1) + ";";
+        doc += "\">\n";
+    }
+    doc += "]>\n<material version=\"1\" name=\"x\"><parameter name=\"diffuse-tint\" "
+           "value=\"&l9;\"/></material>\n";
+    return doc;
+}
+
+} // namespace
+
 TEST(ReadMaterial, BadDocumentsAreInvalidParameters)
 {
     struct
@@ -61,6 +79,8 @@ TEST(ReadMaterial, BadDocumentsAreInvalidParameters)
         {"unclosed element", "<material version=\"1\" name=\"x\"><parameter name=\"a\" value=\"1\">"},
         {"empty", ""},
         {"wrong root", "<materials><parameter name=\"a\" value=\"1\"/></materials>"},
+        // Ten entities each ten times the one before: a gigabyte of text from a small file.
+        {"entity expansion", EntityBomb()},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
