@@ -140,7 +140,8 @@ void GeneratorLathe::Load(ILoader* loader)
     const int count = loader->Value("curves-count", QVariant(0)).toInt();
     curves.clear();
     const int version = loader->Value("curves-data-version", QVariant(0)).toInt();
-    const QByteArray data = QByteArray::fromBase64(loader->Value("curves-data", QVariant(QString())).toByteArray());
+    const QByteArray data =
+        QByteArray::fromBase64(loader->Value("curves-data", QVariant(QString())).toByteArray());
     if (version != 1 && version != 2)
         throw LoadingException(QString("Can't read lathe curve. Unsupported version %1").arg(version));
     if (count <= 0)

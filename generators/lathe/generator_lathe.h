@@ -103,7 +103,8 @@ public:
                         const std::vector<ProfileSample>& samples) const;
     // Texture V along each path (consecutive curves of one name) by arc length: 1 at its start,
     // 0 at its end (the other way round with flipTextureMapping).
-    void AssignTextureV(const std::vector<sCurve>& profile, std::vector<std::vector<ProfileSample>>& samples) const;
+    void AssignTextureV(const std::vector<sCurve>& profile,
+                        std::vector<std::vector<ProfileSample>>& samples) const;
     // The disc (a sector for a partial sweep) at the height of the end point, radius its x.
     void BuildEndCap(std::vector<Vertex>& vertices, std::vector<quint32>& indices, const TVec2<float>& end,
                      bool isTop) const;

@@ -8,7 +8,8 @@
 
 JSGeneratorLathe::JSGeneratorLathe(GeneratorLathe* generator) : generator(generator) {}
 
-template <typename Setter> void JSGeneratorLathe::WriteBool(const QScriptValue& value, const char* name, Setter setter)
+template <typename Setter>
+void JSGeneratorLathe::WriteBool(const QScriptValue& value, const char* name, Setter setter)
 {
     if (!value.isBool()) {
         if (QScriptContext* call = context())
@@ -135,12 +136,14 @@ void JSGeneratorLathe::setFlipTextureMapping(const QScriptValue& value)
 
 void JSGeneratorLathe::setStartAngle(const QScriptValue& value)
 {
-    WriteScriptFloat(this, value, "startAngle", -360.0f, 360.0f, [this](float v) { generator->SetStartAngle(v); });
+    WriteScriptFloat(this, value, "startAngle", -360.0f, 360.0f,
+                     [this](float v) { generator->SetStartAngle(v); });
 }
 
 void JSGeneratorLathe::setEndAngle(const QScriptValue& value)
 {
-    WriteScriptFloat(this, value, "endAngle", -360.0f, 360.0f, [this](float v) { generator->SetEndAngle(v); });
+    WriteScriptFloat(this, value, "endAngle", -360.0f, 360.0f,
+                     [this](float v) { generator->SetEndAngle(v); });
 }
 
 void JSGeneratorLathe::setCaps(const QScriptValue& value)

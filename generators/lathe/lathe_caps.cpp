@@ -40,8 +40,8 @@ void GeneratorLathe::BuildEndCap(std::vector<Vertex>& vertices, std::vector<quin
         const float f = float(i) * step * sweep + f0;
         const float c = std::cos(f), s = std::sin(f);
         const float v = isTop ? 0.5f - 0.5f * s : 0.5f + 0.5f * s;
-        vertices.push_back(LatheVertex({end.x * c, end.x * s, end.y}, normal, 0.5f * c + 0.5f, v, uDirection,
-                                       vDirection));
+        vertices.push_back(
+            LatheVertex({end.x * c, end.x * s, end.y}, normal, 0.5f * c + 0.5f, v, uDirection, vDirection));
     }
     for (quint32 k = 1; k <= quint32(n); ++k) {
         if (isTop)
@@ -188,7 +188,9 @@ void GeneratorLathe::BuildInside(std::vector<Vertex>& vertices, std::vector<quin
         const TVec3<float> n3{normal.x * c, normal.x * s, normal.y};
         const TVec3<float> uDirection{-s * around, c * around, 0.0f};
         const TVec3<float> vDirection{chordX * c, chordX * s, chordY};
-        vertices.push_back(LatheVertex({a.x * c, a.x * s, a.y}, n3, t, flipV ? 0.0f : 1.0f, uDirection, vDirection));
-        vertices.push_back(LatheVertex({b.x * c, b.x * s, b.y}, n3, t, flipV ? 1.0f : 0.0f, uDirection, vDirection));
+        vertices.push_back(
+            LatheVertex({a.x * c, a.x * s, a.y}, n3, t, flipV ? 0.0f : 1.0f, uDirection, vDirection));
+        vertices.push_back(
+            LatheVertex({b.x * c, b.x * s, b.y}, n3, t, flipV ? 1.0f : 0.0f, uDirection, vDirection));
     }
 }

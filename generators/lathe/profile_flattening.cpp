@@ -41,7 +41,8 @@ void FlattenProfileCurve(const sCurve& curve, std::vector<ProfileSample>& sample
 }
 
 ProfileFlattener::ProfileFlattener(const TVec2<float>& p0, const TVec2<float>& t0, const TVec2<float>& p1,
-                                   const TVec2<float>& t1, float tolerance, std::vector<ProfileSample>& samples)
+                                   const TVec2<float>& t1, float tolerance,
+                                   std::vector<ProfileSample>& samples)
     : p0(p0), t0(t0), p1(p1), t1(t1), tolerance(tolerance)
 {
     parameters.insert(0.0f);
@@ -67,7 +68,8 @@ TVec2<float> ProfileFlattener::Point(float t) const
     const float h10 = t3 - 2.0f * t2 + t;
     const float h01 = -2.0f * t3 + 3.0f * t2;
     const float h11 = t3 - t2;
-    return {h00 * p0.x + h10 * t0.x + h01 * p1.x + h11 * t1.x, h00 * p0.y + h10 * t0.y + h01 * p1.y + h11 * t1.y};
+    return {h00 * p0.x + h10 * t0.x + h01 * p1.x + h11 * t1.x,
+            h00 * p0.y + h10 * t0.y + h01 * p1.y + h11 * t1.y};
 }
 
 TVec2<float> ProfileFlattener::Derivative(float t) const
@@ -77,7 +79,8 @@ TVec2<float> ProfileFlattener::Derivative(float t) const
     const float d10 = 3.0f * t2 - 4.0f * t + 1.0f;
     const float d01 = -6.0f * t2 + 6.0f * t;
     const float d11 = 3.0f * t2 - 2.0f * t;
-    return {d00 * p0.x + d10 * t0.x + d01 * p1.x + d11 * t1.x, d00 * p0.y + d10 * t0.y + d01 * p1.y + d11 * t1.y};
+    return {d00 * p0.x + d10 * t0.x + d01 * p1.x + d11 * t1.x,
+            d00 * p0.y + d10 * t0.y + d01 * p1.y + d11 * t1.y};
 }
 
 void ProfileFlattener::Subdivide(const TVec2<float>& a, const TVec2<float>& b, float from, float to)

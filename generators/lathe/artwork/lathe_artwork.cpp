@@ -216,14 +216,22 @@ int main(int argc, char** argv)
     ok = DrawStates(folder, "mode-del", 26, DrawDelete, toggles) && ok;
     ok = DrawStates(folder, "vertex-hard", 26, DrawCorner, toggles) && ok;
     ok = DrawStates(folder, "vertex-smooth", 26, DrawSmooth, toggles) && ok;
-    ok = DrawStates(folder, "ds-on", 24, [](QPainter& p, const QColor& c, int s) { DrawSides(p, c, s, true); },
-                    toggles) && ok;
-    ok = DrawStates(folder, "ds-off", 24, [](QPainter& p, const QColor& c, int s) { DrawSides(p, c, s, false); },
-                    toggles) && ok;
-    ok = DrawStates(folder, "zoom-minus", 26, [](QPainter& p, const QColor& c, int s) { DrawZoom(p, c, s, false); },
-                    presses) && ok;
-    ok = DrawStates(folder, "zoom-plus", 26, [](QPainter& p, const QColor& c, int s) { DrawZoom(p, c, s, true); },
-                    presses) && ok;
+    ok = DrawStates(
+             folder, "ds-on", 24, [](QPainter& p, const QColor& c, int s) { DrawSides(p, c, s, true); },
+             toggles) &&
+         ok;
+    ok = DrawStates(
+             folder, "ds-off", 24, [](QPainter& p, const QColor& c, int s) { DrawSides(p, c, s, false); },
+             toggles) &&
+         ok;
+    ok = DrawStates(
+             folder, "zoom-minus", 26, [](QPainter& p, const QColor& c, int s) { DrawZoom(p, c, s, false); },
+             presses) &&
+         ok;
+    ok = DrawStates(
+             folder, "zoom-plus", 26, [](QPainter& p, const QColor& c, int s) { DrawZoom(p, c, s, true); },
+             presses) &&
+         ok;
     for (const auto& panel : {std::make_pair(QStringLiteral("panel-vertex.png"), Drawing(DrawVertexPanel)),
                               std::make_pair(QStringLiteral("panel-segment.png"), Drawing(DrawCurve))}) {
         QImage image = Canvas(26);
@@ -235,12 +243,18 @@ int main(int argc, char** argv)
     }
 
     const QDir samples(folder.filePath(QStringLiteral("samples")));
-    ok = DrawLabel(samples, "beer-label.png", "LAGER", QColor(0xf2, 0xe3, 0xb3), QColor(0x7a, 0x2e, 0x12)) && ok;
-    ok = DrawLabel(samples, "can-label.png", "SODA", QColor(0xd8, 0x1e, 0x2c), QColor(0xff, 0xff, 0xff)) && ok;
-    ok = DrawLabel(samples, "red-wine-label.png", "ROUGE", QColor(0xf5, 0xf0, 0xe6), QColor(0x6b, 0x0f, 0x1a)) && ok;
-    ok = DrawLabel(samples, "white-wine-label.png", "BLANC", QColor(0xfb, 0xf8, 0xef), QColor(0x2f, 0x5d, 0x3a)) &&
+    ok = DrawLabel(samples, "beer-label.png", "LAGER", QColor(0xf2, 0xe3, 0xb3), QColor(0x7a, 0x2e, 0x12)) &&
          ok;
-    ok = DrawLabel(samples, "sparkling-wine-label.png", "BRUT", QColor(0x1c, 0x1c, 0x1c), QColor(0xd4, 0xaf, 0x37)) &&
+    ok =
+        DrawLabel(samples, "can-label.png", "SODA", QColor(0xd8, 0x1e, 0x2c), QColor(0xff, 0xff, 0xff)) && ok;
+    ok = DrawLabel(samples, "red-wine-label.png", "ROUGE", QColor(0xf5, 0xf0, 0xe6),
+                   QColor(0x6b, 0x0f, 0x1a)) &&
+         ok;
+    ok = DrawLabel(samples, "white-wine-label.png", "BLANC", QColor(0xfb, 0xf8, 0xef),
+                   QColor(0x2f, 0x5d, 0x3a)) &&
+         ok;
+    ok = DrawLabel(samples, "sparkling-wine-label.png", "BRUT", QColor(0x1c, 0x1c, 0x1c),
+                   QColor(0xd4, 0xaf, 0x37)) &&
          ok;
     return ok ? 0 : 1;
 }

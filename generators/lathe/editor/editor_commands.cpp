@@ -4,11 +4,12 @@
 #include "graphics_path_item.h"
 #include "graphics_rect_item.h"
 
-BezierCurveCmd::BezierCurveCmd(GraphicsItemControl* control, GraphicsRectItem* point, int oldType, int newType,
-                               GraphicsPathItem* prev, const BezierSegment& oldPrev, const BezierSegment& newPrev,
-                               GraphicsPathItem* next, const BezierSegment& oldNext, const BezierSegment& newNext)
-    : control(control), point(point), oldType(oldType), newType(newType), prev(prev), next(next), oldPrev(oldPrev),
-      newPrev(newPrev), oldNext(oldNext), newNext(newNext)
+BezierCurveCmd::BezierCurveCmd(GraphicsItemControl* control, GraphicsRectItem* point, int oldType,
+                               int newType, GraphicsPathItem* prev, const BezierSegment& oldPrev,
+                               const BezierSegment& newPrev, GraphicsPathItem* next,
+                               const BezierSegment& oldNext, const BezierSegment& newNext)
+    : control(control), point(point), oldType(oldType), newType(newType), prev(prev), next(next),
+      oldPrev(oldPrev), newPrev(newPrev), oldNext(oldNext), newNext(newNext)
 {
 }
 
@@ -22,28 +23,58 @@ void BezierCurveCmd::redo()
     control->applyJoint(point, newType, prev, newPrev, next, newNext);
 }
 
+namespace {
+
+ReplaceCurvesCmd::Points Guarded(const QVector<GraphicsRectItem*>& points)
+{
+    ReplaceCurvesCmd::Points guarded;
+    for (GraphicsRectItem* point : points)
+        guarded.append(point);
+    return guarded;
+}
+
+QVector<GraphicsRectItem*> Alive(const ReplaceCurvesCmd::Points& points)
+{
+    QVector<GraphicsRectItem*> alive;
+    for (GraphicsRectItem* point : points)
+        if (point)
+            alive.append(point);
+    return alive;
+}
+
+} // namespace
+
 ReplaceCurvesCmd::ReplaceCurvesCmd(GraphicsItemControl* control, const QVector<GraphicsRectItem*>& newPoints,
                                    const QVector<GraphicsRectItem*>& newRemoved)
-    : control(control), newPoints(newPoints), newRemoved(newRemoved)
+    : control(control), newPoints(Guarded(newPoints)), newRemoved(Guarded(newRemoved))
 {
+}
+
+void ReplaceCurvesCmd::Swap(Points& takenPoints, Points& takenRemoved, const Points& points,
+                            const Points& removed)
+{
+    QVector<GraphicsRectItem*> taken, takenOut;
+    control->takePoints(taken, takenOut);
+    takenPoints = Guarded(taken);
+    takenRemoved = Guarded(takenOut);
+    control->installPoints(Alive(points), Alive(removed));
 }
 
 void ReplaceCurvesCmd::undo()
 {
-    control->takePoints(newPoints, newRemoved);
-    control->installPoints(oldPoints, oldRemoved);
+    Swap(newPoints, newRemoved, oldPoints, oldRemoved);
 }
 
 void ReplaceCurvesCmd::redo()
 {
-    control->takePoints(oldPoints, oldRemoved);
-    control->installPoints(newPoints, newRemoved);
+    Swap(oldPoints, oldRemoved, newPoints, newRemoved);
 }
 
 AddPointCmd::AddPointCmd(GraphicsItemControl* control, GraphicsPathItem* split, GraphicsRectItem* newPoint,
-                         const BezierSegment& oldGeometry, const BezierSegment& first, const BezierSegment& second)
-    : control(control), newPoint(newPoint), endPoint(split->lastRect()), split(split), oldGeometry(oldGeometry),
-      first(first), second(second)
+                         const BezierSegment& oldGeometry, const BezierSegment& first,
+                         const BezierSegment& second)
+    : control(control), newPoint(newPoint), endPoint(split->lastRect()), split(split),
+      oldGeometry(oldGeometry), first(first), second(second)
 {
 }
 
@@ -78,8 +109,9 @@ void DelHalfPathPointCmd::redo()
     control->removeEndPoint(point);
 }
 
-DelPointCmd::DelPointCmd(GraphicsItemControl* control, GraphicsRectItem* point, const BezierSegment& prevGeometry,
-                         const BezierSegment& nextGeometry, const BezierSegment& merged)
+DelPointCmd::DelPointCmd(GraphicsItemControl* control, GraphicsRectItem* point,
+                         const BezierSegment& prevGeometry, const BezierSegment& nextGeometry,
+                         const BezierSegment& merged)
     : control(control), point(point), endPoint(point->nextPath()->lastRect()), prevSegment(point->prevPath()),
       prevGeometry(prevGeometry), nextGeometry(nextGeometry), merged(merged)
 {
@@ -97,8 +129,8 @@ void DelPointCmd::redo()
 
 RectCmd::RectCmd(GraphicsRectItem* item, const QPointF& newPosition, const QPointF& oldPosition,
                  const QPointF& newCentre, const QPointF& oldCentre, GraphicsItemControl* control)
-    : item(item), newPosition(newPosition), oldPosition(oldPosition), newCentre(newCentre), oldCentre(oldCentre),
-      control(control)
+    : item(item), newPosition(newPosition), oldPosition(oldPosition), newCentre(newCentre),
+      oldCentre(oldCentre), control(control)
 {
 }
 
@@ -128,8 +160,8 @@ void DoubleSidedPathCmd::redo()
     control->applyDoubleSided(segment, newFlag);
 }
 
-PathMaterialCmd::PathMaterialCmd(GraphicsItemControl* control, GraphicsPathItem* segment, const QString& newName,
-                                 const QString& oldName)
+PathMaterialCmd::PathMaterialCmd(GraphicsItemControl* control, GraphicsPathItem* segment,
+                                 const QString& newName, const QString& oldName)
     : control(control), segment(segment), newName(newName), oldName(oldName)
 {
 }

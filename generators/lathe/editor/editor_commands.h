@@ -6,6 +6,7 @@
 #include "../bezier_segment.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -47,20 +48,26 @@ private:
 };
 
 // A whole new profile (a preset or a file): the old items are taken out and kept for undo.
+// The lists are guarded: a removed point that an added point's command took with it (the undo
+// stack drops that command only after this one's first redo) is left out instead of dangling.
 class ReplaceCurvesCmd : public QUndoCommand
 {
 public:
+    using Points = QVector<QPointer<GraphicsRectItem>>;
+
     ReplaceCurvesCmd(GraphicsItemControl* control, const QVector<GraphicsRectItem*>& newPoints,
                      const QVector<GraphicsRectItem*>& newRemoved);
     void undo() override;
     void redo() override;
 
 private:
+    void Swap(Points& takenPoints, Points& takenRemoved, const Points& points, const Points& removed);
+
     GraphicsItemControl* control;
-    QVector<GraphicsRectItem*> newPoints;
-    QVector<GraphicsRectItem*> newRemoved;
-    QVector<GraphicsRectItem*> oldPoints;
-    QVector<GraphicsRectItem*> oldRemoved;
+    Points newPoints;
+    Points newRemoved;
+    Points oldPoints;
+    Points oldRemoved;
 };
 
 // A point inserted by splitting a segment. Dropping the command deletes the point's items.
@@ -121,8 +128,8 @@ private:
 class RectCmd : public QUndoCommand
 {
 public:
-    RectCmd(GraphicsRectItem* item, const QPointF& newPosition, const QPointF& oldPosition, const QPointF& newCentre,
-            const QPointF& oldCentre, GraphicsItemControl* control);
+    RectCmd(GraphicsRectItem* item, const QPointF& newPosition, const QPointF& oldPosition,
+            const QPointF& newCentre, const QPointF& oldCentre, GraphicsItemControl* control);
     void undo() override;
     void redo() override;
 

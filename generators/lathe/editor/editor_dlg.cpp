@@ -155,7 +155,8 @@ EditorDlg::EditorDlg(const std::vector<sCurve>& curves, IDocumentsManager* docum
     connect(canvasWidget, &EditorWidget::replaceMaterials, this, &EditorDlg::onReplaceMaterials);
     connect(canvasWidget, &EditorWidget::zoom, this, &EditorDlg::onZoom);
     // The kit's box names these two signals; Qt 5 still has the text form of the first.
-    connect(materialBox->comboBox(), SIGNAL(currentIndexChanged(QString)), this, SLOT(onPathMaterial(QString)));
+    connect(materialBox->comboBox(), SIGNAL(currentIndexChanged(QString)), this,
+            SLOT(onPathMaterial(QString)));
     connect(materialBox->comboBox(), SIGNAL(editTextChanged(QString)), this, SLOT(onPathMaterial(QString)));
     connect(xField, &QLineEdit::editingFinished, this, &EditorDlg::onPointPos);
     connect(yField, &QLineEdit::editingFinished, this, &EditorDlg::onPointPos);
@@ -288,8 +289,9 @@ void EditorDlg::buildPresets()
         if (QFileInfo(path).suffix().toLower() == QLatin1String("svg"))
             paths.append(path);
     }
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const QString& a, const QString& b) { return presetLessThan(BaseName(a), BaseName(b)); });
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return presetLessThan(BaseName(a), BaseName(b));
+    });
     bool noSeparatorYet = true;
     for (const QString& path : paths) {
         QString text = BaseName(path).toLower();
@@ -334,9 +336,9 @@ void EditorDlg::loadFile(const QString& path)
         canvasWidget->onReplaceCurves(loaded);
     } catch (const Exception& e) {
         if (documents)
-            documents->ShowMessage(
-                QStringLiteral("Cartana cannot load '%1'.\n\n%2").arg(QFileInfo(path).fileName(), e.GetMessage()),
-                this);
+            documents->ShowMessage(QStringLiteral("Cartana cannot load '%1'.\n\n%2")
+                                       .arg(QFileInfo(path).fileName(), e.GetMessage()),
+                                   this);
     }
     focusCanvas();
 }
@@ -355,7 +357,8 @@ void EditorDlg::onOpenSVG()
     if (!dialog)
         return;
     dialog->AddType(QStringLiteral("SVG files"), QStringLiteral("svg"));
-    const QString path = dialog->Show(QStringLiteral("Load curve from SVG file"), QStringLiteral("svg"), QString());
+    const QString path =
+        dialog->Show(QStringLiteral("Load curve from SVG file"), QStringLiteral("svg"), QString());
     dialog.reset();
     if (path.isEmpty())
         return;
@@ -370,7 +373,8 @@ void EditorDlg::onSaveSVG()
     if (!dialog)
         return;
     dialog->AddType(QStringLiteral("SVG files"), QStringLiteral("svg"));
-    const QString path = dialog->Show(QStringLiteral("Save curve to SVG file"), QStringLiteral("svg"), QString());
+    const QString path =
+        dialog->Show(QStringLiteral("Save curve to SVG file"), QStringLiteral("svg"), QString());
     dialog.reset();
     if (path.isEmpty())
         return;

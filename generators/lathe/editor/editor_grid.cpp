@@ -51,8 +51,9 @@ EditorGrid::EditorGrid(const std::vector<sCurve>& curves, QWidget* parent)
 EditorGrid::~EditorGrid()
 {
     releaseArrowCursor();
-    // Dropping an added point's command reaches into the lists and the scene: first the commands,
-    // then the items only commands kept, then the marker (a member), then the scene.
+    // First the commands, then the items only commands kept, then the marker (a member), then the
+    // scene with the rest.
+    controller->beginTeardown();
     stack.clear();
     for (const QPointer<QObject>& made : madeItems) {
         if (!made)
@@ -137,7 +138,8 @@ void EditorGrid::decoratePathItem(GraphicsPathItem* item)
 GraphicsRectItem* EditorGrid::makePointItem(double x, double y, double size)
 {
     GraphicsRectItem* point = new GraphicsRectItem(x, y, size, size, normalColor, selectedColor, 0, this);
-    point->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+    point->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable |
+                    QGraphicsItem::ItemIsFocusable);
     point->setZValue(3);
     connect(point, &GraphicsRectItem::fireCurvePos, controller, &GraphicsItemControl::onCurvePos);
     connect(point, &GraphicsRectItem::fireShowCurves, controller, &GraphicsItemControl::onShowCurves);
@@ -150,7 +152,8 @@ void EditorGrid::addTwin(GraphicsPathItem* segment)
 {
     const BezierSegment& s = segment->segment();
     auto mirrored = [this](const QPointF& p) { return QPointF(width - p.x(), p.y()); };
-    GraphicsPathItem* twin = makePathItem(mirrored(s.P0()), mirrored(s.P1()), mirrored(s.P2()), mirrored(s.P3()), true);
+    GraphicsPathItem* twin =
+        makePathItem(mirrored(s.P0()), mirrored(s.P1()), mirrored(s.P2()), mirrored(s.P3()), true);
     twin->setMirrorAxis(width / 2);
     twin->setParentItem(segment);
     connect(segment, &GraphicsPathItem::newPath, twin, &GraphicsPathItem::onFlipAndSetPath);
@@ -197,7 +200,8 @@ QVector<GraphicsRectItem*> EditorGrid::buildItems(const std::vector<sCurve>& cur
     return made;
 }
 
-GraphicsPathItem* EditorGrid::addSegment(const QPointF& c0, const QPointF& c1, const QPointF& c2, const QPointF& c3)
+GraphicsPathItem* EditorGrid::addSegment(const QPointF& c0, const QPointF& c1, const QPointF& c2,
+                                         const QPointF& c3)
 {
     GraphicsPathItem* segment = makePathItem(c0, c1, c2, c3, false);
     addTwin(segment);

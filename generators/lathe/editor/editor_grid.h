@@ -101,7 +101,8 @@ private:
     void releaseArrowCursor();
 
     void drawVerticalLines(QPainter* painter, double step, double sceneRectWidth, double dpi, double range);
-    void drawHorizontalLines(QPainter* painter, double step, double sceneRectHeight, double dpi, double range);
+    void drawHorizontalLines(QPainter* painter, double step, double sceneRectHeight, double dpi,
+                             double range);
     void drawGridLine(QPainter* painter, int k, const QLineF& line, double value);
     void addUnit(const QLineF& line, bool major, double value);
     void addXEdgeUnit(const CoordUnit& tick, double delta, double dpi);

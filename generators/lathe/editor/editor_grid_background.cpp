@@ -39,15 +39,16 @@ void EditorGrid::drawBackground(QPainter* painter, const QRectF&)
     painter->setCompositionMode(QPainter::CompositionMode_Lighten);
 
     const QRectF sceneArea = sceneRect();
-    drawVerticalLines(painter, double(mmToPixels(float(gridStepMm()), float(physicalDpiX()))), sceneArea.width(),
-                      physicalX, 2000.0);
-    drawHorizontalLines(painter, double(mmToPixels(float(gridStepMm()), float(physicalDpiY()))), sceneArea.height(),
-                        physicalY, 2000.0);
+    drawVerticalLines(painter, double(mmToPixels(float(gridStepMm()), float(physicalDpiX()))),
+                      sceneArea.width(), physicalX, 2000.0);
+    drawHorizontalLines(painter, double(mmToPixels(float(gridStepMm()), float(physicalDpiY()))),
+                        sceneArea.height(), physicalY, 2000.0);
     painter->restore();
     emitUnits();
 }
 
-void EditorGrid::drawVerticalLines(QPainter* painter, double step, double sceneRectWidth, double dpi, double range)
+void EditorGrid::drawVerticalLines(QPainter* painter, double step, double sceneRectWidth, double dpi,
+                                   double range)
 {
     const double last = std::ceil(sceneRectWidth - 100);
     if (last < 100)

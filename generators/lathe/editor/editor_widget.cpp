@@ -17,7 +17,8 @@ EditorWidget::EditorWidget(const std::vector<sCurve>& curves, QWidget* parent) :
     // Antialiasing off; Qt 5's default pen is already non-cosmetic and its high-quality
     // antialiasing hint is gone, so only the pixmap hint remains.
     gridView->setRenderHints(QPainter::SmoothPixmapTransform);
-    gridView->setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    gridView->setOptimizationFlags(QGraphicsView::DontSavePainterState |
+                                   QGraphicsView::DontAdjustForAntialiasing);
     gridView->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     gridView->setFrameShape(QFrame::NoFrame);
     gridView->setDragMode(QGraphicsView::ScrollHandDrag);

@@ -251,7 +251,8 @@ void GraphicsItemControl::setPointPos(const QPointF& mm)
         return;
     const QPointF target = toScene(mm);
     const QPointF centre = q->rect().center();
-    grid->undoStack().push(new RectCmd(q, target - centre, q->sceneCenter() - centre, target, q->sceneCenter(), this));
+    grid->undoStack().push(
+        new RectCmd(q, target - centre, q->sceneCenter() - centre, target, q->sceneCenter(), this));
 }
 
 void GraphicsItemControl::applyPointMove(GraphicsRectItem* item, const QPointF& pos, const QPointF& centre)
@@ -354,8 +355,9 @@ void GraphicsItemControl::setPointSmooth(bool smooth)
     } else if (prev) {
         const BezierSegment oldPrev = prev->segment();
         if (prev->segment().EnsureHandle(false))
-            grid->undoStack().push(new BezierCurveCmd(this, q, oldType, newType, prev, oldPrev, prev->segment(),
-                                                      nullptr, BezierSegment(), BezierSegment()));
+            grid->undoStack().push(new BezierCurveCmd(this, q, oldType, newType, prev, oldPrev,
+                                                      prev->segment(), nullptr, BezierSegment(),
+                                                      BezierSegment()));
     } else if (next) {
         const BezierSegment oldNext = next->segment();
         if (next->segment().EnsureHandle(true))
@@ -501,7 +503,8 @@ void GraphicsItemControl::installPoints(const QVector<GraphicsRectItem*>& points
             emit selPath(true, segment->name(), segment->isDoubleSided());
 }
 
-void GraphicsItemControl::takePoints(QVector<GraphicsRectItem*>& points, QVector<GraphicsRectItem*>& removedPoints)
+void GraphicsItemControl::takePoints(QVector<GraphicsRectItem*>& points,
+                                     QVector<GraphicsRectItem*>& removedPoints)
 {
     QGraphicsScene* scene = grid->editorScene();
     points = grid->points();

@@ -55,8 +55,9 @@ public:
 
     // Apply operations of the commands.
     void applyPointMove(GraphicsRectItem* item, const QPointF& pos, const QPointF& centre);
-    void applyJoint(GraphicsRectItem* point, int type, GraphicsPathItem* prev, const BezierSegment& prevGeometry,
-                    GraphicsPathItem* next, const BezierSegment& nextGeometry);
+    void applyJoint(GraphicsRectItem* point, int type, GraphicsPathItem* prev,
+                    const BezierSegment& prevGeometry, GraphicsPathItem* next,
+                    const BezierSegment& nextGeometry);
     void applyPathMaterial(GraphicsPathItem* segment, const QString& name);
     void applyDoubleSided(GraphicsPathItem* segment, bool on);
     void installPoints(const QVector<GraphicsRectItem*>& points, const QVector<GraphicsRectItem*>& removed);
@@ -79,8 +80,11 @@ public:
     void restoreEndPoint(GraphicsRectItem* point, GraphicsRectItem* prevEnd, GraphicsRectItem* nextEnd);
     void retirePoint(GraphicsRectItem* point);
     void revivePoint(GraphicsRectItem* point);
-    // Deletes an added point with its segment, for good.
+    // Deletes an added point with its segment, for good. Does nothing once the canvas is being
+    // torn down: the canvas frees every item itself then, and the added points' segments may be
+    // shared by the chain in ways no single command can tell.
     void removePoint(GraphicsRectItem* point);
+    void beginTeardown() { tearingDown = true; }
 
 signals:
     void posSelPoint(const QPointF& mm);
@@ -112,4 +116,5 @@ private:
     EditorGrid* grid;
     bool deleteMode_ = false;
     bool addMode_ = false;
+    bool tearingDown = false;
 };

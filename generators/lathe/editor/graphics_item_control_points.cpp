@@ -132,8 +132,9 @@ void GraphicsItemControl::removeInnerPoint(GraphicsRectItem* q, const BezierSegm
     end->notifyPos();
 }
 
-void GraphicsItemControl::restoreInnerPoint(GraphicsRectItem* q, GraphicsRectItem* end, GraphicsPathItem* prev,
-                                            const BezierSegment& prevGeometry, const BezierSegment& nextGeometry)
+void GraphicsItemControl::restoreInnerPoint(GraphicsRectItem* q, GraphicsRectItem* end,
+                                            GraphicsPathItem* prev, const BezierSegment& prevGeometry,
+                                            const BezierSegment& nextGeometry)
 {
     revivePoint(q);
     GraphicsPathItem* next = q->nextPath();
@@ -175,7 +176,8 @@ void GraphicsItemControl::removeEndPoint(GraphicsRectItem* q)
     other->notifyPos();
 }
 
-void GraphicsItemControl::restoreEndPoint(GraphicsRectItem* q, GraphicsRectItem* prevEnd, GraphicsRectItem* nextEnd)
+void GraphicsItemControl::restoreEndPoint(GraphicsRectItem* q, GraphicsRectItem* prevEnd,
+                                          GraphicsRectItem* nextEnd)
 {
     revivePoint(q);
     if (prevEnd) {
@@ -197,7 +199,7 @@ void GraphicsItemControl::restoreEndPoint(GraphicsRectItem* q, GraphicsRectItem*
 
 void GraphicsItemControl::removePoint(GraphicsRectItem* q)
 {
-    if (!q)
+    if (!q || tearingDown)
         return;
     GraphicsPathItem* s = q->prevPath() ? q->prevPath() : q->nextPath();
     if (s) {

@@ -76,7 +76,8 @@ void GraphicsPathItem::updateCurves()
         lastHandleLine->setLine(QLineF(lastHandleLine->line().p1(), geometry.P2()));
     const QPainterPath path = SegmentPath();
     setPath(path);
-    for (auto [handle, point] : {std::make_pair(firstHandle, geometry.P1()), std::make_pair(lastHandle, geometry.P2())}) {
+    for (auto [handle, point] :
+         {std::make_pair(firstHandle, geometry.P1()), std::make_pair(lastHandle, geometry.P2())}) {
         if (!handle)
             continue;
         const QRectF r = handle->rect();

@@ -9,8 +9,10 @@
 #include <cmath>
 
 GraphicsRectItem::GraphicsRectItem(qreal x, qreal y, qreal width, qreal height, const QColor& normal,
-                                   const QColor& selected, int pointType, EditorGrid* grid, QGraphicsItem* parent)
-    : QGraphicsRectItem(x, y, width, height, parent), normal(normal), selected(selected), grid(grid), type_(pointType)
+                                   const QColor& selected, int pointType, EditorGrid* grid,
+                                   QGraphicsItem* parent)
+    : QGraphicsRectItem(x, y, width, height, parent), normal(normal), selected(selected), grid(grid),
+      type_(pointType)
 {
     setCursor(Qt::ArrowCursor);
 }
@@ -59,7 +61,8 @@ void GraphicsRectItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         same(centre.x(), pressCentre.x()) && same(centre.y(), pressCentre.y()))
         return;
     if (grid)
-        grid->undoStack().push(new RectCmd(this, position, pressPosition, centre, pressCentre, grid->control()));
+        grid->undoStack().push(
+            new RectCmd(this, position, pressPosition, centre, pressCentre, grid->control()));
 }
 
 void GraphicsRectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

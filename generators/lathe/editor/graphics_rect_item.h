@@ -20,8 +20,9 @@ public:
     };
 
     // The rectangle in item coordinates, the item at (0, 0); point type 0 corner, 1 smooth.
-    GraphicsRectItem(qreal x, qreal y, qreal width, qreal height, const QColor& normal, const QColor& selected,
-                     int pointType, EditorGrid* grid, QGraphicsItem* parent = nullptr);
+    GraphicsRectItem(qreal x, qreal y, qreal width, qreal height, const QColor& normal,
+                     const QColor& selected, int pointType, EditorGrid* grid,
+                     QGraphicsItem* parent = nullptr);
 
     int type() const override { return Type; }
 

@@ -95,7 +95,8 @@ void RulerWidget::paintEvent(QPaintEvent* event)
     painter.restore();
 }
 
-TopLeftWodget::TopLeftWodget(QWidget* parent) : QWidget(parent), background(9, 76, 157), pen(QColor(84, 131, 187), 2)
+TopLeftWodget::TopLeftWodget(QWidget* parent)
+    : QWidget(parent), background(9, 76, 157), pen(QColor(84, 131, 187), 2)
 {
 }
 

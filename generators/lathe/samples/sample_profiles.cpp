@@ -15,7 +15,8 @@ sCurve Line(const QString& name, float x0, float y0, float x1, float y1)
     return c;
 }
 
-sCurve Curve(const QString& name, float x0, float y0, float x1, float y1, float tx0, float ty0, float tx1, float ty1)
+sCurve Curve(const QString& name, float x0, float y0, float x1, float y1, float tx0, float ty0, float tx1,
+             float ty1)
 {
     sCurve c = Line(name, x0, y0, x1, y1);
     c.t0 = {tx0, ty0};
@@ -100,16 +101,41 @@ Profile Wine(const Bottle& b, bool closed)
                              Line(b.cap, foil - 0.22f, top, 0.0f, top)});
     }
     const float lip = b.height - 0.8f;
-    return Append(body, {Line(b.glass, n, b.neckTop, n, lip),
-                         Curve(b.glass, n, lip, n + 0.15f, lip + 0.3f, 0.15f, 0.05f, 0.0f, 0.3f),
-                         Curve(b.glass, n + 0.15f, lip + 0.3f, n - 0.45f, lip + 0.7f, 0.0f, 0.3f, -0.3f, 0.0f),
-                         Line(b.glass, n - 0.45f, lip + 0.7f, n - 0.5f, lip - 2.0f)});
+    return Append(body,
+                  {Line(b.glass, n, b.neckTop, n, lip),
+                   Curve(b.glass, n, lip, n + 0.15f, lip + 0.3f, 0.15f, 0.05f, 0.0f, 0.3f),
+                   Curve(b.glass, n + 0.15f, lip + 0.3f, n - 0.45f, lip + 0.7f, 0.0f, 0.3f, -0.3f, 0.0f),
+                   Line(b.glass, n - 0.45f, lip + 0.7f, n - 0.5f, lip - 2.0f)});
 }
 
-const Bottle kRedWine{"Red Wine Glass", "Red Wine Label", "Red Wine Cap", 3.7f, 1.2f, 3.1f, 4.0f, 14.0f, 19.5f,
-                      1.45f, 23.5f, 30.0f, 4.0f, 3.0f};
-const Bottle kWhiteWine{"White Wine Glass", "White Wine Label", "White Wine Cap", 3.2f, 0.8f, 2.7f, 3.5f, 12.0f,
-                        14.0f, 1.35f, 25.0f, 32.0f, 8.0f, 4.0f};
+const Bottle kRedWine{"Red Wine Glass",
+                      "Red Wine Label",
+                      "Red Wine Cap",
+                      3.7f,
+                      1.2f,
+                      3.1f,
+                      4.0f,
+                      14.0f,
+                      19.5f,
+                      1.45f,
+                      23.5f,
+                      30.0f,
+                      4.0f,
+                      3.0f};
+const Bottle kWhiteWine{"White Wine Glass",
+                        "White Wine Label",
+                        "White Wine Cap",
+                        3.2f,
+                        0.8f,
+                        2.7f,
+                        3.5f,
+                        12.0f,
+                        14.0f,
+                        1.35f,
+                        25.0f,
+                        32.0f,
+                        8.0f,
+                        4.0f};
 
 Profile SparklingWine(bool closed)
 {

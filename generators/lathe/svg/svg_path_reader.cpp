@@ -32,7 +32,8 @@ int GroupSize(char lower)
 
 bool IsPathWhitespace(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\n');
 }
 
 bool IsPathCommand(QChar c)
@@ -131,7 +132,9 @@ std::vector<PathCommand> ParseCommands(const QList<QVariant>& tokens)
         if (!isChar || !IsPathCommand(token.toChar()))
             throw InvalidParameterException(
                 "ParseCommands", "all",
-                QString("Element at position %1 must be a command. Got '%2' instead").arg(i).arg(token.toString()));
+                QString("Element at position %1 must be a command. Got '%2' instead")
+                    .arg(i)
+                    .arg(token.toString()));
         commands.push_back({char(token.toChar().toLatin1()), {}});
         letterExpected = false;
     }
@@ -146,8 +149,9 @@ std::vector<double> ParseNumbers(const QStringList& texts)
         bool ok = false;
         const double value = texts[i].toDouble(&ok);
         if (!ok)
-            throw InvalidParameterException("ParseNumbers", "p",
-                                            QString("Can't convert %1 parameter (%2) to double").arg(i).arg(texts[i]));
+            throw InvalidParameterException(
+                "ParseNumbers", "p",
+                QString("Can't convert %1 parameter (%2) to double").arg(i).arg(texts[i]));
         numbers.push_back(value);
     }
     return numbers;
@@ -200,7 +204,8 @@ void CommandRunner::ParseCommand(const PathCommand& command)
             LineTo(false, QPointF(current.x(), a[i] + (relative ? current.y() : 0.0)));
             break;
         case 'c':
-            CurveTo(relative, QPointF(a[i], a[i + 1]), QPointF(a[i + 2], a[i + 3]), QPointF(a[i + 4], a[i + 5]));
+            CurveTo(relative, QPointF(a[i], a[i + 1]), QPointF(a[i + 2], a[i + 3]),
+                    QPointF(a[i + 4], a[i + 5]));
             break;
         case 's':
             SmoothCurveTo(relative, QPointF(a[i], a[i + 1]), QPointF(a[i + 2], a[i + 3]));

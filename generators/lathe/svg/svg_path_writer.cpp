@@ -23,7 +23,8 @@ QString Format(const char* pattern, std::initializer_list<double> values)
 bool Straight(const BezierSegment& s)
 {
     const double tolerance = 1e-12;
-    return std::fabs(s.P0().x() - s.P1().x()) <= tolerance && std::fabs(s.P0().y() - s.P1().y()) <= tolerance &&
+    return std::fabs(s.P0().x() - s.P1().x()) <= tolerance &&
+           std::fabs(s.P0().y() - s.P1().y()) <= tolerance &&
            std::fabs(s.P2().x() - s.P3().x()) <= tolerance && std::fabs(s.P2().y() - s.P3().y()) <= tolerance;
 }
 
@@ -53,11 +54,12 @@ QString WritePathData(const std::vector<BezierSegment>& segments)
         }
         if (!Straight(s)) {
             if (!moved && i > 0 && BezierSegment::IsMirroredJoint(segments[i - 1], s))
-                text += Format("s%1,%2,%3,%4", {c2.x() - last.x(), c2.y() - last.y(), c3.x() - last.x(),
-                                                c3.y() - last.y()});
+                text += Format("s%1,%2,%3,%4",
+                               {c2.x() - last.x(), c2.y() - last.y(), c3.x() - last.x(), c3.y() - last.y()});
             else
-                text += Format("c%1,%2,%3,%4,%5,%6", {c1.x() - last.x(), c1.y() - last.y(), c2.x() - last.x(),
-                                                      c2.y() - last.y(), c3.x() - last.x(), c3.y() - last.y()});
+                text +=
+                    Format("c%1,%2,%3,%4,%5,%6", {c1.x() - last.x(), c1.y() - last.y(), c2.x() - last.x(),
+                                                  c2.y() - last.y(), c3.x() - last.x(), c3.y() - last.y()});
         } else {
             QString absolute, relative;
             if (c0.y() == c3.y()) {

@@ -61,13 +61,15 @@ QByteArray WriteSvgDocument(const std::vector<sNamedSegment>& segments)
     xml.writeStartDocument();
     xml.writeDTD(QStringLiteral("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
                                 "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">"));
-    xml.writeComment(QStringLiteral(" Generator: Cartana, version %1 ").arg(QCoreApplication::applicationVersion()));
+    xml.writeComment(
+        QStringLiteral(" Generator: Cartana, version %1 ").arg(QCoreApplication::applicationVersion()));
     xml.writeStartElement(QStringLiteral("svg"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
     xml.writeAttribute(QStringLiteral("baseProfile"), QStringLiteral("tiny"));
     xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
     xml.writeNamespace(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("xlink"));
-    xml.writeNamespace(QString::fromLatin1(ProfileNamespaceUri()), QString::fromLatin1(ProfileNamespacePrefix()));
+    xml.writeNamespace(QString::fromLatin1(ProfileNamespaceUri()),
+                       QString::fromLatin1(ProfileNamespacePrefix()));
     xml.writeAttribute(QStringLiteral("width"), QStringLiteral("%1px").arg(width));
     xml.writeAttribute(QStringLiteral("height"), QStringLiteral("%1px").arg(height));
     xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width).arg(height));

@@ -83,10 +83,12 @@ std::vector<sNamedSegment> CollectSvgSegments(const QDomElement& root)
     return segments;
 }
 
-void WalkSvgElement(const QDomElement& element, const QTransform& parent, std::vector<sNamedSegment>& segments)
+void WalkSvgElement(const QDomElement& element, const QTransform& parent,
+                    std::vector<sNamedSegment>& segments)
 {
     const QTransform transform = ElementTransform(element) * parent;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         const QString name = child.nodeName();
         if (name == QLatin1String("g"))
             WalkSvgElement(child, transform, segments);
@@ -122,7 +124,8 @@ void ReadSvgLine(const QDomElement& element, const QTransform& parent, std::vect
     const QString name = IdName(element);
     for (const char* attribute : {"x1", "x2", "y1", "y2"})
         if (!element.hasAttribute(attribute))
-            throw LoadingException("Can't parse 'line' tag: standard attributes are missing (x1, x2, y1, y2)");
+            throw LoadingException(
+                "Can't parse 'line' tag: standard attributes are missing (x1, x2, y1, y2)");
     double values[4];
     const char* order[] = {"x1", "y1", "x2", "y2"};
     for (int i = 0; i < 4; ++i) {
@@ -186,7 +189,8 @@ std::vector<double> ParseViewBox(const QString& value)
         pos += std::max(1, token.matchedLength());
     }
     if (tokens.size() != 4)
-        throw LoadingException("Invalid 'viewBox' attribute: must be 4 numbers separated by spaces or commas");
+        throw LoadingException(
+            "Invalid 'viewBox' attribute: must be 4 numbers separated by spaces or commas");
     return ParseNumbers(tokens);
 }
 

@@ -26,7 +26,8 @@ std::vector<sCurve> ReadCurvesSvg(const QByteArray& document);
 
 // The steps of ReadCurvesSvg, in call order.
 std::vector<sNamedSegment> CollectSvgSegments(const QDomElement& root);
-void WalkSvgElement(const QDomElement& element, const QTransform& parent, std::vector<sNamedSegment>& segments);
+void WalkSvgElement(const QDomElement& element, const QTransform& parent,
+                    std::vector<sNamedSegment>& segments);
 QTransform ElementTransform(const QDomElement& element);
 void ReadSvgPath(const QDomElement& element, const QTransform& parent, std::vector<sNamedSegment>& segments);
 void ReadSvgLine(const QDomElement& element, const QTransform& parent, std::vector<sNamedSegment>& segments);

@@ -75,8 +75,9 @@ TransformParser::TransformParser(QString value)
         else if (name == QLatin1String("skewY"))
             t = ParseSkewY(items);
         else
-            throw InvalidParameterException("TransformParser::TransformParser", "trans",
-                                            QString("Unknown transformation '%1' in line '%2'").arg(name, value));
+            throw InvalidParameterException(
+                "TransformParser::TransformParser", "trans",
+                QString("Unknown transformation '%1' in line '%2'").arg(name, value));
         // The leftmost function is the outermost: it maps last.
         transform = t * transform;
     }

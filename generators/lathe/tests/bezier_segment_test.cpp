@@ -2,8 +2,8 @@
 // cache, hit tests, the nearest parameter, splitting and the joint rules.
 #include "bezier_segment.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -99,12 +99,8 @@ TEST(BezierSegment, HitTestAgainstAHorizontalLine)
         QPointF nearest;
     };
     const Case cases[] = {
-        {{5, 0.5}, true, {5, 0}},
-        {{10.5, 0}, true, {10, 0}},
-        {{-0.5, 0}, true, {0, 0}},
-        {{5, 2}, false, {}},
-        {{11.5, 0}, false, {}},
-        {{5, -1}, true, {5, 0}},
+        {{5, 0.5}, true, {5, 0}}, {{10.5, 0}, true, {10, 0}}, {{-0.5, 0}, true, {0, 0}},
+        {{5, 2}, false, {}},      {{11.5, 0}, false, {}},     {{5, -1}, true, {5, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x() << "," << c.p.y());
@@ -134,7 +130,8 @@ TEST(BezierSegment, NearestParameterStopsOnceTheScanLeavesTheRadius)
 {
     // A hairpin: the curve passes near (5, 0) twice. Scanning from the start, the first pass is
     // within the radius, so the later (even closer) pass is never reached.
-    const BezierSegment hairpin(QPointF(0, 0.5), QPointF(13.333, 0.5), QPointF(13.333, -0.4), QPointF(0, -0.4));
+    const BezierSegment hairpin(QPointF(0, 0.5), QPointF(13.333, 0.5), QPointF(13.333, -0.4),
+                                QPointF(0, -0.4));
     const double t = hairpin.NearestParameter(QPointF(5, -0.4), 1.0);
     EXPECT_LT(t, 0.5);
 }

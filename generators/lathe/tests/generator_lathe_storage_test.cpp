@@ -54,8 +54,8 @@ public:
 };
 
 // The "default" segment as 83 bytes.
-const char* const kDefaultBase64 =
-    "AAAADgBkAGUAZgBhAHUAbAB0AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEAkAAAAAAAAQCQAAAAAAAA/8AAAAAAAAMAkAAAAAAAAP/AAAAAAAAA=";
+const char* const kDefaultBase64 = "AAAADgBkAGUAZgBhAHUAbAB0AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEAkAAAAAAAAQCQAA"
+                                   "AAAAAA/8AAAAAAAAMAkAAAAAAAAP/AAAAAAAAA=";
 
 class LatheStorage : public ::testing::Test
 {
@@ -87,10 +87,11 @@ TEST_F(LatheStorage, SavesSixteenKeysInOrder)
     ASSERT_TRUE(CallSetCurve(&lathe, {DefaultSegment()}));
     MemorySaver saver;
     lathe.Save(&saver);
-    const QStringList keys{"segments",          "smoothness",          "hard-vertical-edges", "hard-horizontal-edges",
-                           "top-cap",           "bottom-cap",          "automatic-alignment", "generate-backfaces",
-                           "flip-normals",      "flip-texture-mapping", "start-angle",         "end-angle",
-                           "caps",              "curves-count",        "curves-data-version", "curves-data"};
+    const QStringList keys{
+        "segments",     "smoothness",           "hard-vertical-edges", "hard-horizontal-edges",
+        "top-cap",      "bottom-cap",           "automatic-alignment", "generate-backfaces",
+        "flip-normals", "flip-texture-mapping", "start-angle",         "end-angle",
+        "caps",         "curves-count",         "curves-data-version", "curves-data"};
     EXPECT_EQ(saver.valueOrder, keys);
     EXPECT_EQ(saver.values["segments"].userType(), int(QMetaType::Int));
     EXPECT_EQ(saver.values["smoothness"].userType(), int(QMetaType::Float));

@@ -23,8 +23,9 @@ TEST_F(LatheGenerator, Defaults)
 {
     EXPECT_EQ(lathe->GetSegments(), 32);
     EXPECT_EQ(lathe->GetSmoothness(), 0.5f);
-    for (const char* name : {"hardVerticalEdges", "hardHorizontalEdges", "topCap", "bottomCap", "automaticAlignment",
-                             "generateBackfaces", "flipNormals", "flipTextureMapping", "caps"}) {
+    for (const char* name :
+         {"hardVerticalEdges", "hardHorizontalEdges", "topCap", "bottomCap", "automaticAlignment",
+          "generateBackfaces", "flipNormals", "flipTextureMapping", "caps"}) {
         SCOPED_TRACE(name);
         const QVariant value = lathe->property(name);
         EXPECT_EQ(value.userType(), int(QMetaType::Bool));
@@ -58,9 +59,20 @@ TEST_F(LatheGenerator, DefaultProfileIsTheVaseSample)
 
 TEST_F(LatheGenerator, PropertiesInTheirOrder)
 {
-    const char* names[] = {"smoothness", "segments", "hardVerticalEdges", "hardHorizontalEdges", "topCap",
-                           "bottomCap", "automaticAlignment", "generateBackfaces", "flipNormals",
-                           "flipNormalsEnabled", "flipTextureMapping", "startAngle", "endAngle", "caps"};
+    const char* names[] = {"smoothness",
+                           "segments",
+                           "hardVerticalEdges",
+                           "hardHorizontalEdges",
+                           "topCap",
+                           "bottomCap",
+                           "automaticAlignment",
+                           "generateBackfaces",
+                           "flipNormals",
+                           "flipNormalsEnabled",
+                           "flipTextureMapping",
+                           "startAngle",
+                           "endAngle",
+                           "caps"};
     const QMetaObject* meta = lathe->metaObject();
     const int offset = meta->propertyOffset();
     ASSERT_EQ(meta->propertyCount() - offset, 14);
@@ -159,7 +171,8 @@ TEST_F(LatheGenerator, BackFacesDisableFlippingNormals)
 TEST_F(LatheGenerator, EveryProfileHandOverIsOneUndoStep)
 {
     const std::vector<sCurve> original = lathe->Curves();
-    const std::vector<sCurve> edited{DefaultSegment(), MakeCurve("Cap", {0, 10}, {2, 11}, {1, 0}, {1, 1}, true)};
+    const std::vector<sCurve> edited{DefaultSegment(),
+                                     MakeCurve("Cap", {0, 10}, {2, 11}, {1, 0}, {1, 1}, true)};
     QSignalSpy changed(lathe.get(), &IGenerator::changed);
     ASSERT_TRUE(CallSetCurve(lathe.get(), edited));
     EXPECT_EQ(lathe->Curves(), edited);
@@ -242,7 +255,8 @@ TEST_F(LatheGenerator, PropertiesList)
         SCOPED_TRACE(i);
         const QVariantMap& entry = list[i];
         EXPECT_EQ(entry.value("type").toString(), entries[i].type);
-        const QString text = entry.contains("label") ? entry.value("label").toString() : entry.value("text").toString();
+        const QString text =
+            entry.contains("label") ? entry.value("label").toString() : entry.value("text").toString();
         EXPECT_EQ(text, entries[i].label);
         if (entries[i].binding) {
             const QString key = QString(entries[i].type) == "button" ? "slot" : "property";

@@ -48,8 +48,9 @@ TEST_F(LatheScript, ReadsTypedValues)
 
 TEST_F(LatheScript, BooleanPropertiesTakeOnlyBooleans)
 {
-    const char* names[] = {"hardVerticalEdges", "hardHorizontalEdges", "topCap", "bottomCap", "automaticAlignment",
-                           "generateBackfaces", "flipNormals", "flipTextureMapping", "caps"};
+    const char* names[] = {"hardVerticalEdges", "hardHorizontalEdges", "topCap",
+                           "bottomCap",         "automaticAlignment",  "generateBackfaces",
+                           "flipNormals",       "flipTextureMapping",  "caps"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString expected = QString("error: The '%1' property expected to be a boolean").arg(name);

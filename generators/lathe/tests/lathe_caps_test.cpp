@@ -2,8 +2,8 @@
 // turning and the inside band.
 #include "lathe_test_support.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

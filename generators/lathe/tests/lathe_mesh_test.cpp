@@ -8,8 +8,8 @@
 
 #include <vorta/Materials.h>
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,14 +34,16 @@ struct Lathe
 // A cup: bottom out from the axis, a wall up, a rim in; every segment straight.
 std::vector<sCurve> Cup()
 {
-    return {MakeCurve("Bottom", {0, 0}, {4, 0}), MakeCurve("Wall", {4, 0}, {4, 6}), MakeCurve("Wall", {4, 6}, {3, 6})};
+    return {MakeCurve("Bottom", {0, 0}, {4, 0}), MakeCurve("Wall", {4, 0}, {4, 6}),
+            MakeCurve("Wall", {4, 6}, {3, 6})};
 }
 
 TEST(LatheMesh, PartsInOrderWithTheirMaterials)
 {
     Lathe lathe(Cup());
     RecordingMeshBuilder& parts = lathe.Build();
-    EXPECT_EQ(parts.calls, (QStringList{"Begin", "AddMesh:curve-00", "AddMesh:curve-01", "AddMesh:curve-02", "End"}));
+    EXPECT_EQ(parts.calls,
+              (QStringList{"Begin", "AddMesh:curve-00", "AddMesh:curve-01", "AddMesh:curve-02", "End"}));
     EXPECT_EQ(parts.parts[0].material, "Bottom");
     EXPECT_EQ(parts.parts[1].material, "Wall");
     EXPECT_EQ(parts.parts[2].material, "Wall");
@@ -55,11 +57,12 @@ TEST(LatheMesh, PartsInOrderWithTheirMaterials)
     g.SetCaps(true);
     g.SetEndAngle(180);
     EXPECT_EQ(lathe.Build().PartNames(),
-              (QStringList{"top", "top-back", "curve-00", "curve-00-back", "curve-01", "curve-01-back", "curve-02",
-                           "curve-02-back", "cap", "cap-back", "inside", "inside-back"}));
+              (QStringList{"top", "top-back", "curve-00", "curve-00-back", "curve-01", "curve-01-back",
+                           "curve-02", "curve-02-back", "cap", "cap-back", "inside", "inside-back"}));
     const std::vector<RecordingMeshBuilder::Part>& all = lathe.builder.parts;
-    const char* materials[] = {"Top Cap", "Top Cap Back", "Bottom", "Bottom Back", "Wall", "Wall Back", "Wall",
-                               "Wall Back", "Side Cap", "Side Cap Back", "Inside", "Inside Back"};
+    const char* materials[] = {"Top Cap",  "Top Cap Back",  "Bottom", "Bottom Back",
+                               "Wall",     "Wall Back",     "Wall",   "Wall Back",
+                               "Side Cap", "Side Cap Back", "Inside", "Inside Back"};
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(all[i].material, materials[i]) << i;
 }
@@ -201,7 +204,8 @@ TEST(LatheMesh, TextureVRunsAlongEachPath)
 
 TEST(LatheMesh, AlignmentMovesTheEndPointsToTheAxis)
 {
-    std::vector<sCurve> profile{MakeCurve("A", {2, 0}, {5, 3}, {1, 1}, {1, 1}), MakeCurve("A", {5, 3}, {3, 6})};
+    std::vector<sCurve> profile{MakeCurve("A", {2, 0}, {5, 3}, {1, 1}, {1, 1}),
+                                MakeCurve("A", {5, 3}, {3, 6})};
     Lathe lathe(profile);
     lathe.generator.SetAutomaticAlignment(true);
     lathe.generator.SetSegments(4);
@@ -318,7 +322,8 @@ TEST(LatheMesh, SideCapsAndInsideOfACup)
     EXPECT_FLOAT_EQ(inside->vertices[1].pos.z, 0.0f);
 
     // Ends that meet: an inside part without vertices.
-    Lathe closed({MakeCurve("A", {0, 0}, {4, 0}), MakeCurve("A", {4, 0}, {4, 4}), MakeCurve("A", {4, 4}, {0, 0})});
+    Lathe closed(
+        {MakeCurve("A", {0, 0}, {4, 0}), MakeCurve("A", {4, 0}, {4, 4}), MakeCurve("A", {4, 4}, {0, 0})});
     closed.generator.SetCaps(true);
     closed.generator.SetEndAngle(90);
     const RecordingMeshBuilder::Part* empty = closed.Build().Find("inside");
@@ -362,7 +367,8 @@ TEST(LatheMesh, ProfilesABuildMustSurvive)
         loader.SetValue("segments", c.stored);
         loader.SetValue("curves-data-version", 2);
         loader.SetValue("curves-count", 1);
-        loader.SetValue("curves-data", QString::fromLatin1(WriteCurveRecords({MakeCurve("A", {2, 0}, {2, 3})}).toBase64()));
+        loader.SetValue("curves-data",
+                        QString::fromLatin1(WriteCurveRecords({MakeCurve("A", {2, 0}, {2, 3})}).toBase64()));
         lathe.Load(&loader);
         EXPECT_EQ(lathe.GetSegments(), c.stored);
         RecordingMeshBuilder builder;

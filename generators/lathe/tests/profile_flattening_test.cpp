@@ -1,8 +1,8 @@
 // Profile segments flattened for the lathe: samples with unit normals where the curve turns.
 #include "profile_flattening.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -17,11 +17,21 @@
 
 namespace {
 
-const char* const kSamples[] = {"_Minimal.svg",        "_Cylinder.svg",          "_Sphere.svg",
-                                "Beer Closed.svg",     "Beer Opened.svg",        "Can 1.svg",
-                                "Can 2.svg",           "Goblet.svg",             "Red Wine Closed.svg",
-                                "Red Wine Opened.svg", "Sparkling Wine Closed.svg", "Sparkling Wine Opened.svg",
-                                "Vase.svg",            "White Wine Closed.svg",  "White Wine Opened.svg"};
+const char* const kSamples[] = {"_Minimal.svg",
+                                "_Cylinder.svg",
+                                "_Sphere.svg",
+                                "Beer Closed.svg",
+                                "Beer Opened.svg",
+                                "Can 1.svg",
+                                "Can 2.svg",
+                                "Goblet.svg",
+                                "Red Wine Closed.svg",
+                                "Red Wine Opened.svg",
+                                "Sparkling Wine Closed.svg",
+                                "Sparkling Wine Opened.svg",
+                                "Vase.svg",
+                                "White Wine Closed.svg",
+                                "White Wine Opened.svg"};
 
 TEST(SampleProfiles, CommittedFilesAreTheWritersOutput)
 {
@@ -41,7 +51,8 @@ TEST(SampleProfiles, TheMinimalSampleHoldsTheStraightWall)
 {
     const QByteArray bytes = ReadAllFile(":/lathe/samples/_Minimal.svg");
     EXPECT_TRUE(bytes.contains("width=\"284px\" height=\"426px\" viewBox=\"0 0 284 426\""));
-    EXPECT_TRUE(bytes.contains("<path id=\"Default\" d=\"M141.732,426c0.0540125-68.9097-0.0208021-230.616,0-283.465\"/>"));
+    EXPECT_TRUE(bytes.contains(
+        "<path id=\"Default\" d=\"M141.732,426c0.0540125-68.9097-0.0208021-230.616,0-283.465\"/>"));
     const std::vector<sCurve> curves = ReadCurvesSvg(bytes);
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_EQ(curves[0].name, "Default");
@@ -93,10 +104,22 @@ TEST(SampleProfiles, PathsFindTheirSampleMaterials)
             EXPECT_FALSE(GetDefaultMaterial(path).isEmpty());
         }
     }
-    const QStringList materials{"Beer Cap",         "Beer Glass",           "Beer Label",          "Can Bottom",
-                                "Can Label",        "Can Top",              "Goblet Glass",        "Red Wine Cap",
-                                "Red Wine Glass",   "Red Wine Label",       "Sparkling Wine Cap",  "Sparkling Wine Glass",
-                                "Sparkling Wine Label", "Vase",             "White Wine Cap",      "White Wine Glass",
+    const QStringList materials{"Beer Cap",
+                                "Beer Glass",
+                                "Beer Label",
+                                "Can Bottom",
+                                "Can Label",
+                                "Can Top",
+                                "Goblet Glass",
+                                "Red Wine Cap",
+                                "Red Wine Glass",
+                                "Red Wine Label",
+                                "Sparkling Wine Cap",
+                                "Sparkling Wine Glass",
+                                "Sparkling Wine Label",
+                                "Vase",
+                                "White Wine Cap",
+                                "White Wine Glass",
                                 "White Wine Label"};
     for (const QString& material : materials) {
         SCOPED_TRACE(material.toStdString());

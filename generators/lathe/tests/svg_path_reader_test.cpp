@@ -131,9 +131,17 @@ TEST(SvgPathReader, NumberForms)
         std::vector<double> numbers;
     };
     const Case cases[] = {
-        {"1e-05", {1e-05}}, {"1E5", {1e5}},       {"-.5", {-0.5}},        {"1.5e+06", {1.5e6}},
-        {"10-5", {10, -5}}, {"1.5.5", {1.5, 0.5}}, {"+3", {3}},            {"2e3-1", {2000, -1}},
-        {"44", {44}},       {"7,,8", {7, 8}},      {" 1\t2\r\n3 ", {1, 2, 3}},
+        {"1e-05", {1e-05}},
+        {"1E5", {1e5}},
+        {"-.5", {-0.5}},
+        {"1.5e+06", {1.5e6}},
+        {"10-5", {10, -5}},
+        {"1.5.5", {1.5, 0.5}},
+        {"+3", {3}},
+        {"2e3-1", {2000, -1}},
+        {"44", {44}},
+        {"7,,8", {7, 8}},
+        {" 1\t2\r\n3 ", {1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -171,7 +179,8 @@ TEST(SvgPathReader, ScanNumberStopsWhereTheRulesSay)
         EXPECT_EQ(ScanNumber(c.text, pos), QString(c.run));
         EXPECT_EQ(pos, c.end);
     }
-    EXPECT_TRUE(IsPathWhitespace(' ') && IsPathWhitespace('\t') && IsPathWhitespace('\r') && IsPathWhitespace('\n'));
+    EXPECT_TRUE(IsPathWhitespace(' ') && IsPathWhitespace('\t') && IsPathWhitespace('\r') &&
+                IsPathWhitespace('\n'));
     EXPECT_FALSE(IsPathWhitespace('\f') || IsPathWhitespace('\v'));
     EXPECT_EQ(QString("MmZzLlHhVvCcSsQqTtAa").size(), 20);
     for (QChar c : QString("MmZzLlHhVvCcSsQqTtAa"))
@@ -190,14 +199,17 @@ TEST(SvgPathReader, Errors)
         {"5M0,0", "ParseCommands", "all", "Element at position 0 must be a command. Got '5' instead"},
         {"M0,0C1,2,3,4,5", "CommandRunner::ParseCommand", "cmd",
          "Command 'C' has 5 arguments, should be multiple of 6"},
-        {"M0,0s1,2,3", "CommandRunner::ParseCommand", "cmd", "Command 's' has 3 arguments, should be multiple of 4"},
+        {"M0,0s1,2,3", "CommandRunner::ParseCommand", "cmd",
+         "Command 's' has 3 arguments, should be multiple of 4"},
         {"M0,0Q1,2,3,4", "CommandRunner::ParseCommand", "cmd", "Command 'Q' is not yet supported"},
         {"M0,0t1,2", "CommandRunner::ParseCommand", "cmd", "Command 't' is not yet supported"},
         {"M0,0A1,1,0,0,1,5,5", "CommandRunner::ParseCommand", "cmd", "Command 'A' is not yet supported"},
         // A character that starts no token is refused rather than cutting the path short.
-        {"M0,0L10,10#L20,20", "TokenizePathData", "str", "Unexpected character '#' at position 10 in SVG path"},
+        {"M0,0L10,10#L20,20", "TokenizePathData", "str",
+         "Unexpected character '#' at position 10 in SVG path"},
         {"M0,0\fL1,1", "TokenizePathData", "str", "Unexpected character '\f' at position 4 in SVG path"},
-        {"M0,0 L1,1 \xa0", "TokenizePathData", "str", "Unexpected character '\xa0' at position 10 in SVG path"},
+        {"M0,0 L1,1 \xa0", "TokenizePathData", "str",
+         "Unexpected character '\xa0' at position 10 in SVG path"},
     };
     for (const Failure& c : cases) {
         SCOPED_TRACE(c.data);

@@ -2,8 +2,8 @@
 #include "svg/svg_path_reader.h"
 #include "svg/svg_path_writer.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -47,8 +47,8 @@ TEST(SvgPathWriter, Examples)
         {"handles just long enough", {Cubic({0, 0}, {1e-11, 0}, {5, 5}, {5, 5})}, "M0,0c1e-11,0,5,5,5,5"},
         {"negative zero", {Line({0, 1}, {-0.0, 1})}, "M0,1h-0"},
         {"the sample's data",
-         {Cubic({141.73228346456693, 426}, {141.7862959647, 357.0903}, {141.71148136, 195.384}, {141.73228346456693,
-                                                                                                 142.535433})},
+         {Cubic({141.73228346456693, 426}, {141.7862959647, 357.0903}, {141.71148136, 195.384},
+                {141.73228346456693, 142.535433})},
          "M141.732,426c0.0540125-68.9097-0.0208021-230.616,0-283.465"},
     };
     for (const Case& c : cases) {

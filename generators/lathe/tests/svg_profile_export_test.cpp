@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QRandomGenerator>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(SvgProfileExport, TheWholeDocumentOfOneCurve)
                 "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
                 "<!-- Generator: Cartana, version 4.2.1 -->\n"
                 "<svg version=\"1.1\" baseProfile=\"tiny\" xmlns=\"http://www.w3.org/2000/svg\" "
-                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:cartana=\"%1\" width=\"284px\" height=\"426px\" "
+                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:cartana=\"%1\" width=\"284px\" "
+                "height=\"426px\" "
                 "viewBox=\"0 0 284 426\">\n"
                 "    <g stroke=\"#000\" stroke-linecap=\"round\" fill-opacity=\"0\">\n"
                 "        <path id=\"Default\" d=\"M141.732,426V142.535\"/>\n"
@@ -102,8 +103,9 @@ TEST_F(SvgProfileExport, PageFromTheGreatestXAndYOnly)
 
 TEST_F(SvgProfileExport, RunsOfOneNameAndFlagBecomePaths)
 {
-    const QByteArray bytes = WriteCurvesSvg({Curve("Glass", {0, 0}, {3, 0}), Curve("Label", {3, 0}, {3, 5}, true),
-                                             Curve("Glass", {3, 5}, {3, 8}), Curve("Glass", {3, 8}, {1, 10})});
+    const QByteArray bytes =
+        WriteCurvesSvg({Curve("Glass", {0, 0}, {3, 0}), Curve("Label", {3, 0}, {3, 5}, true),
+                        Curve("Glass", {3, 5}, {3, 8}), Curve("Glass", {3, 8}, {1, 10})});
     const QList<QDomElement> paths = Paths(bytes);
     ASSERT_EQ(paths.size(), 3);
     EXPECT_EQ(paths[0].attribute("id"), "Glass");
@@ -118,7 +120,8 @@ TEST_F(SvgProfileExport, RunsOfOneNameAndFlagBecomePaths)
     EXPECT_EQ(paths[2].attribute("d").size() > 12, true);
 
     // One name, two flags: two paths, the second id repeated.
-    const QList<QDomElement> flags = Paths(WriteCurvesSvg({Curve("Cap", {0, 0}, {1, 0}), Curve("Cap", {1, 0}, {1, 1}, true)}));
+    const QList<QDomElement> flags =
+        Paths(WriteCurvesSvg({Curve("Cap", {0, 0}, {1, 0}), Curve("Cap", {1, 0}, {1, 1}, true)}));
     ASSERT_EQ(flags.size(), 2);
     EXPECT_EQ(flags[1].attribute("id"), "Cap_1_");
 
@@ -166,14 +169,16 @@ TEST_F(SvgProfileExport, Ids)
 TEST_F(SvgProfileExport, RoundTripThroughTheImport)
 {
     QRandomGenerator random(20240611);
-    const QString names[] = {"Glass", "Red Wine Label", "cap_2", "3 rings", QString::fromUtf8("B\u00fcgel"), "x"};
+    const QString names[] = {"Glass", "Red Wine Label", "cap_2", "3 rings", QString::fromUtf8("B\u00fcgel"),
+                             "x"};
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         std::vector<sCurve> curves;
         TVec2<float> at{float((0.0 + random.bounded(8.0))), 0.0f};
         const int count = 1 + int(random.bounded(12));
         for (int i = 0; i < count; ++i) {
-            const TVec2<float> next{float((0.0 + random.bounded(12.0))), at.y + float((0.5 + random.bounded(5.5)))};
+            const TVec2<float> next{float((0.0 + random.bounded(12.0))),
+                                    at.y + float((0.5 + random.bounded(5.5)))};
             const TVec2<float> t0{float((-8.0 + random.bounded(16.0))), float((0.0 + random.bounded(8.0)))};
             const TVec2<float> t1{float((-8.0 + random.bounded(16.0))), float((0.0 + random.bounded(8.0)))};
             const QString& name = names[random.bounded(6)];

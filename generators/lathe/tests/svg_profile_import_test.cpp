@@ -13,7 +13,8 @@ constexpr float kCm = 0.035277776f;
 
 QByteArray Document(const QString& body, const QString& rootAttributes = "viewBox=\"0 0 400 400\"")
 {
-    return QString("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:cartana=\"%1\" %2>%3</svg>")
+    return QString("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:cartana=\"%1\" "
+                   "%2>%3</svg>")
         .arg(ProfileNamespaceUri(), rootAttributes, body)
         .toUtf8();
 }
@@ -36,7 +37,8 @@ template <typename Exception> QString MessageOf(const QByteArray& bytes)
 TEST(SvgProfileImport, MirrorsInsideTheViewBoxAndConvertsToCentimetres)
 {
     // View box height 400: y in the profile is (400 - y) points.
-    const std::vector<sCurve> curves = ReadCurvesSvg(Document(Path("M100,400C100,300,200,300,200,200", "id=\"Glass\"")));
+    const std::vector<sCurve> curves =
+        ReadCurvesSvg(Document(Path("M100,400C100,300,200,300,200,200", "id=\"Glass\"")));
     ASSERT_EQ(curves.size(), 1u);
     const sCurve& c = curves[0];
     EXPECT_EQ(c.name, "Glass");
@@ -60,8 +62,8 @@ TEST(SvgProfileImport, WithoutAViewBoxTheDrawingKeepsItsVerticalRange)
     EXPECT_FLOAT_EQ(curves[0].p0.y, 250 * kCm);
     EXPECT_FLOAT_EQ(curves[0].p1.y, 50 * kCm);
     // A view box mirrors inside its own height; its x and width and the page size move nothing.
-    const std::vector<sCurve> shifted =
-        ReadCurvesSvg(Document(Path("M10,50L10,250"), "width=\"9cm\" height=\"3in\" viewBox=\"500 0 7 400\""));
+    const std::vector<sCurve> shifted = ReadCurvesSvg(
+        Document(Path("M10,50L10,250"), "width=\"9cm\" height=\"3in\" viewBox=\"500 0 7 400\""));
     EXPECT_FLOAT_EQ(shifted[0].p0.x, 10 * kCm);
     EXPECT_FLOAT_EQ(shifted[0].p0.y, 350 * kCm);
 }
@@ -102,11 +104,16 @@ TEST(SvgProfileImport, DoubleSidedFlagInTheProfileNamespace)
         bool doubleSided;
     };
     const Case cases[] = {
-        {"cartana:double-sided=\"true\"", true},  {"cartana:double-sided=\"YES\"", true},
-        {"cartana:double-sided=\"1\"", true},     {"cartana:double-sided=\"-7\"", true},
-        {"cartana:double-sided=\"no\"", false},   {"cartana:double-sided=\"0\"", false},
-        {"cartana:double-sided=\"maybe\"", false}, {"cartana:double-sided=\"\"", false},
-        {"double-sided=\"1\"", false},            {"xmlns:other=\"urn:other\" other:double-sided=\"1\"", false},
+        {"cartana:double-sided=\"true\"", true},
+        {"cartana:double-sided=\"YES\"", true},
+        {"cartana:double-sided=\"1\"", true},
+        {"cartana:double-sided=\"-7\"", true},
+        {"cartana:double-sided=\"no\"", false},
+        {"cartana:double-sided=\"0\"", false},
+        {"cartana:double-sided=\"maybe\"", false},
+        {"cartana:double-sided=\"\"", false},
+        {"double-sided=\"1\"", false},
+        {"xmlns:other=\"urn:other\" other:double-sided=\"1\"", false},
         // Another prefix for the same namespace is the same attribute.
         {QString("xmlns:p=\"%1\" p:double-sided=\"true\"").arg(ProfileNamespaceUri()), true},
     };
@@ -147,9 +154,10 @@ TEST(SvgProfileImport, LineElementsAreStraightCurves)
 
 TEST(SvgProfileImport, OtherElementsContributeNothing)
 {
-    const QByteArray bytes = Document("<defs>" + Path("M0,0L0,10") + "</defs><a>" + Path("M0,0L0,10") +
-                                      "</a><use/><polyline points=\"0,0 1,1\"/><rect width=\"3\" height=\"3\"/>"
-                                      "<circle r=\"2\"/><!-- comment --><text>x</text>");
+    const QByteArray bytes =
+        Document("<defs>" + Path("M0,0L0,10") + "</defs><a>" + Path("M0,0L0,10") +
+                 "</a><use/><polyline points=\"0,0 1,1\"/><rect width=\"3\" height=\"3\"/>"
+                 "<circle r=\"2\"/><!-- comment --><text>x</text>");
     EXPECT_TRUE(ReadCurvesSvg(bytes).empty());
 }
 
@@ -173,7 +181,8 @@ TEST(SvgProfileImport, JoinsSegmentsIntoOneChain)
 
 TEST(SvgProfileImport, JoinToleranceIsAHundredthOfAPoint)
 {
-    const std::vector<sCurve> joined = ReadCurvesSvg(Document(Path("M0,400L0,300") + Path("M0.009,300L0,200")));
+    const std::vector<sCurve> joined =
+        ReadCurvesSvg(Document(Path("M0,400L0,300") + Path("M0.009,300L0,200")));
     ASSERT_EQ(joined.size(), 2u);
     // Snapped: the second starts exactly where the first ends.
     EXPECT_EQ(joined[1].p0.x, joined[0].p1.x);
@@ -184,11 +193,13 @@ TEST(SvgProfileImport, JoinToleranceIsAHundredthOfAPoint)
 
 TEST(SvgProfileImport, SegmentsThatDoNotChainAreRefused)
 {
-    const char* message = "The file contains several independent curves that can't be joined into a single one.";
+    const char* message =
+        "The file contains several independent curves that can't be joined into a single one.";
     // The neighbour drawn the other way: its start meets the first one's start.
     EXPECT_EQ(MessageOf<LoadingException>(Document(Path("M0,400L0,300") + Path("M0,400L50,400"))), message);
     // Two separate outlines.
-    EXPECT_EQ(MessageOf<LoadingException>(Document(Path("M0,400L0,300") + Path("M100,100L120,100"))), message);
+    EXPECT_EQ(MessageOf<LoadingException>(Document(Path("M0,400L0,300") + Path("M100,100L120,100"))),
+              message);
     // One segment, or none, passes without a join test.
     EXPECT_EQ(ReadCurvesSvg(Document(Path("M0,400L0,300"))).size(), 1u);
     EXPECT_TRUE(ReadCurvesSvg(Document("")).empty());
@@ -215,9 +226,12 @@ TEST(SvgProfileImport, Errors)
         {Document("<path id=\"x\"/>"), "Can't parse 'path' tag: it contains no 'd' attribute"},
         {Document("<line x1=\"1\" y1=\"1\" x2=\"1\"/>"),
          "Can't parse 'line' tag: standard attributes are missing (x1, x2, y1, y2)"},
-        {Document("<line x1=\"1\" y1=\"a\" x2=\"1\" y2=\"b\"/>"), "Can't convert line 'y1' attribute to double"},
-        {Document("<line x1=\"1px\" y1=\"a\" x2=\"1\" y2=\"b\"/>"), "Can't convert line 'x1' attribute to double"},
-        {Document("<line x1=\"1\" y1=\"1\" x2=\"1\" y2=\"3mm\"/>"), "Can't convert line 'y2' attribute to double"},
+        {Document("<line x1=\"1\" y1=\"a\" x2=\"1\" y2=\"b\"/>"),
+         "Can't convert line 'y1' attribute to double"},
+        {Document("<line x1=\"1px\" y1=\"a\" x2=\"1\" y2=\"b\"/>"),
+         "Can't convert line 'x1' attribute to double"},
+        {Document("<line x1=\"1\" y1=\"1\" x2=\"1\" y2=\"3mm\"/>"),
+         "Can't convert line 'y2' attribute to double"},
     };
     for (const Case& c : loading) {
         SCOPED_TRACE(c.bytes.toStdString());

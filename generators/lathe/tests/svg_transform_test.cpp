@@ -3,8 +3,8 @@
 
 #include <vorta/Exceptions.h>
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST(SvgTransform, Errors)
     };
     const Failure cases[] = {
         {"rotate( 45)", "TransformParser::TransformParser", "trans", "Can't parse string 'rotate( 45)'"},
-        {" translate (10) ", "TransformParser::TransformParser", "trans", "Can't parse string 'translate (10)'"},
+        {" translate (10) ", "TransformParser::TransformParser", "trans",
+         "Can't parse string 'translate (10)'"},
         {"scale(.5)", "TransformParser::TransformParser", "trans", "Can't parse string 'scale(.5)'"},
         {"translate(+5)", "TransformParser::TransformParser", "trans", "Can't parse string 'translate(+5)'"},
         {"scale(1e-3)", "TransformParser::TransformParser", "trans", "Can't parse string 'scale(1e-3)'"},
@@ -77,16 +78,20 @@ TEST(SvgTransform, Errors)
         {"scale(2) wobble(1)", "TransformParser::TransformParser", "trans",
          "Unknown transformation 'wobble' in line 'scale(2) wobble(1)'"},
         {"translate(10-5)", "ParseNumbers", "p", "Can't convert 0 parameter (10-5) to double"},
-        {"rotate(45,10)", "TransformParser::ParseRotate", "p", "rotate() transformation needs to have 1 or 3 parameters"},
+        {"rotate(45,10)", "TransformParser::ParseRotate", "p",
+         "rotate() transformation needs to have 1 or 3 parameters"},
         {"rotate(1,2,3,4)", "TransformParser::ParseRotate", "p",
          "rotate() transformation needs to have 1 or 3 parameters"},
         {"matrix(1,0,0,1)", "TransformParser::ParseMatrix", "p",
          "matrix() transformation needs to have exactly 6 parameters"},
         {"translate(1,2,3)", "TransformParser::ParseTranslate", "p",
          "translate() transformation needs to have 1 or 2 parameters"},
-        {"scale(1,2,3)", "TransformParser::ParseScale", "p", "scale() transformation needs to have 1 or 2 parameters"},
-        {"skewX(1,2)", "TransformParser::ParseSkewX", "p", "skewX() transformation needs to have exactly 1 parameter"},
-        {"skewY(1,2)", "TransformParser::ParseSkewY", "p", "skewY() transformation needs to have exactly 1 parameter"},
+        {"scale(1,2,3)", "TransformParser::ParseScale", "p",
+         "scale() transformation needs to have 1 or 2 parameters"},
+        {"skewX(1,2)", "TransformParser::ParseSkewX", "p",
+         "skewX() transformation needs to have exactly 1 parameter"},
+        {"skewY(1,2)", "TransformParser::ParseSkewY", "p",
+         "skewY() transformation needs to have exactly 1 parameter"},
         // The count is checked before the numbers.
         {"matrix(1-2,3)", "TransformParser::ParseMatrix", "p",
          "matrix() transformation needs to have exactly 6 parameters"},
