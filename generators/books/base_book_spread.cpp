@@ -28,30 +28,31 @@ public:
     {
     }
 
+    // The new position, then the size its pictures ask for.
     void redo() override
     {
-        if (Apply(newValue) && spread->FitToImages())
+        Apply(newValue);
+        if (spread->FitToImages())
             emit spread->changed();
     }
 
+    // The old position with the size the spread had then.
     void undo() override
     {
-        if (!Apply(oldValue))
-            return;
+        Apply(oldValue);
         spread->width = oldWidth;
         spread->height = oldHeight;
         emit spread->changed();
     }
 
 private:
-    bool Apply(int value)
+    void Apply(int value)
     {
         if (value == spread->openedAt || !IsPosition(value))
-            return false;
+            return;
         spread->openedAt = value;
         spread->modelLoaded = false;
         emit spread->changed();
-        return true;
     }
 
     BaseBookSpread* spread;
