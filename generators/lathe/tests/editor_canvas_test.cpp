@@ -6,6 +6,7 @@
 
 #include <QGraphicsScene>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,28 @@ TEST(EditorCanvas, ZoomStepsAndTheirLimits)
         EXPECT_EQ(zoom.count(), 24);
         EXPECT_NEAR(canvas.grid()->transform().m11(), std::pow(1.1000000014901161, -24), 1e-9);
     }
+}
+
+TEST(EditorCanvas, TheWheelZoomsInStepsOfFivePercentANotch)
+{
+    Canvas canvas;
+    QSignalSpy zoom(canvas.grid(), &EditorGrid::zoom);
+    auto wheel = [&canvas](QPoint delta) {
+        const QPoint at(100, 100);
+        QWheelEvent event(at, canvas.grid()->viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas.grid()->viewport(), &event);
+    };
+    wheel({0, 120});
+    ASSERT_EQ(zoom.count(), 1);
+    EXPECT_NEAR(canvas.grid()->transform().m11(), 1.0 + 120 * double(1.0f / 120.0f) * double(0.05f), 1e-12);
+    // Two notches back, and sideways wheels zoom too.
+    wheel({0, -240});
+    wheel({120, 0});
+    EXPECT_EQ(zoom.count(), 3);
+    EXPECT_NEAR(canvas.grid()->transform().m11(), 1.05 / 1.1 * 1.05, 1e-6);
+    wheel({0, 0});
+    EXPECT_EQ(zoom.count(), 3);
 }
 
 TEST(EditorCanvas, ItemsKeepTheirSizeOnScreenWhileZooming)
