@@ -197,19 +197,23 @@ TEST_F(BooksInTheHost, TheWrappedPictureFollowsTheCoversLengthAtMidHeight)
     {
         const char* id;
         float width, height, thickness;
+        const char* material;
     };
     const Case cases[] = {
-        {"generator.Book.HardCover", 16.19f, 24, 3.64f},
-        {"generator.Book.HardCover", 30, 24, 8},
-        {"generator.Book.Paperback", 9, 30, 1},
-        {"generator.Book.Magazine", 21.02f, 28, 0.5f},
-        {"generator.Book.PaperbackRoundCorners", 20, 20, 4},
+        {"generator.Book.HardCover", 16.19f, 24, 3.64f, "Cover"},
+        {"generator.Book.HardCover", 30, 24, 8, "Cover"},
+        {"generator.Book.HardCover", 16.19f, 24, 3.64f, "Dust Jacket"},
+        {"generator.Book.HardCover", 12, 30, 6, "Dust Jacket"},
+        {"generator.Book.Paperback", 9, 30, 1, "Cover"},
+        {"generator.Book.Magazine", 21.02f, 28, 0.5f, "Cover"},
+        {"generator.Book.PaperbackRoundCorners", 20, 20, 4, "Cover"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.width));
+        SCOPED_TRACE(std::string(c.id) + " " + c.material + " " + std::to_string(c.width));
         IMeshNode* node = Add(c.id);
         IGenerator* book = node->GetGenerator();
         book->setProperty("solidCoverImage", true);
+        book->setProperty("showDustJacket", true);
         book->setProperty("width", c.width);
         book->setProperty("height", c.height);
         book->setProperty("thickness", c.thickness);
@@ -217,7 +221,7 @@ TEST_F(BooksInTheHost, TheWrappedPictureFollowsTheCoversLengthAtMidHeight)
         std::vector<std::pair<float, TVec3<float>>> middle;
         float lowU = 9, highU = -9;
         for (const RecordingMeshBuilder::Part& part : PartsOf(node)) {
-            if (part.material != "Cover")
+            if (part.material != c.material)
                 continue;
             for (const Vertex& v : part.vertices) {
                 lowU = std::min(lowU, v.u);

@@ -242,6 +242,20 @@ TEST_F(HardCover, FittingReadsTheJacketsPicturesFirst)
     }
 }
 
+TEST_F(HardCover, AJacketFitBeforeTheFirstBuildKeepsTheModelsProportions)
+{
+    book.SetShowDustJacket(true);
+    book.SetSolidCoverImage(true);
+    generatorHost.SetImageSize("Dust Jacket", QSizeF(50, 30));
+    EXPECT_TRUE(book.FitToImages());
+    // The model is 16 x 24 and 3 thick: thickness 3 * 30 / 24, then r = 50 - 3.75.
+    EXPECT_FLOAT_EQ(book.GetThickness(), 3.75f);
+    EXPECT_FLOAT_EQ(book.GetWidth(), 46.25f / 2 - 7);
+    EXPECT_FLOAT_EQ(book.GetHeight(), 30.0f);
+    Build(book);
+    EXPECT_TRUE(AllFinite(builder.parts));
+}
+
 TEST_F(HardCover, SavingAndLoadingItsThreeKeys)
 {
     book.SetShowDustJacket(true);

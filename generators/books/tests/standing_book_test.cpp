@@ -370,6 +370,23 @@ TEST_F(StandingBook, DegenerateCoverPartsGiveNoNaN)
     EXPECT_EQ(spine[3].u, 0.25f);
 }
 
+TEST_F(StandingBook, AModelWithoutASpineSideStillBuildsFiniteGeometry)
+{
+    // Every vertex at one x: no spine side to measure a thickness on.
+    ScriptedModel model;
+    model.parts.push_back(Triangles("Cover Full", "Cover", {{3, -1, 0}, {3, 1, 10}, {3, 0, 20}}, {-1, 0, 0},
+                                    {0.0f, 0.5f, 1.0f}));
+    UseModel(model);
+    book.SetSolidCoverImage(true);
+    Build(book);
+    EXPECT_TRUE(AllFinite(builder.parts));
+    book.SetWidth(8);
+    book.SetThickness(2);
+    book.SetSmartScaling(true);
+    Build(book);
+    EXPECT_TRUE(AllFinite(builder.parts));
+}
+
 TEST_F(StandingBook, AModelWithoutPartsGivesAnEmptyBuild)
 {
     UseModel(ScriptedModel());
