@@ -69,14 +69,13 @@ void Camera::GenerateRay(RayRecord& ray, uint64_t id, float px, float py) const
     }
 
     ray.id = id;
-    ray.origin = origin;
     ray.bounceDepth = 0;
     ray.insideCount = 0;
     ray.secondary = 0;
     ray.sampled = 0;
     ray.weight = 1.0f;
     ray.medium = nullptr;
-    ray.SetDirection(dir, 4096.0f);
+    ray.Set(origin, dir, 4096.0f);
 }
 
 bool Camera::ProjectDirection(const TVec3f& v, TVec2f& out) const

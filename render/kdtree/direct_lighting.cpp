@@ -76,8 +76,7 @@ void DirectLightImpl_Full::Compute(const HitRecord& hit, float* diffuse, float* 
             if (light.castsShadows) {
                 RayRecord shadow;
                 shadow.id = ids_.Next();
-                shadow.origin = hit.position + hit.normal * 0.01f;
-                shadow.SetDirection(v, d);
+                shadow.Set(hit.position + hit.normal * 0.01f, v, d);
                 w = 1.0f - shadows_.Occlusion(shadow);
             }
             visSum += w;

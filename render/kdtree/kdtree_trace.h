@@ -120,13 +120,13 @@ static_assert(sizeof(KdPackedNode) == 64, "one packed node a cache line");
 // zero normal, which no test ever hits. A leaf's triangles are packed in an order that keeps
 // each block small in space; order gives each lane's position among the leaf's references,
 // by which the tests that depend on order are put back in order.
-struct alignas(32) KdTriangleBlock
+struct alignas(64) KdTriangleBlock
 {
+    uint32_t triangle[8]; // store indices (first, so that their mailbox entries can be asked for)
+    uint32_t order[8];    // positions among the leaf's references
     float nx[8], ny[8], nz[8];
     float bx[8], by[8], bz[8];
     float c0[8], c1[8], c2[8], c3[8]; // the four coefficients
-    uint32_t triangle[8];             // store indices
-    uint32_t order[8];                // positions among the leaf's references
     uint8_t axis[8];                  // dominant axis k: u = (k + 1) mod 3, v = (k + 2) mod 3
 };
 

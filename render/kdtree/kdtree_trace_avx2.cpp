@@ -107,12 +107,23 @@ template <int C> inline bool BoxHit1(const BoxRay& r, __m128 L, __m128 H)
     return (_mm_movemask_ps(miss) & 7) == 0;
 }
 
+// From the eight miss lanes of two boxes (lanes 0 to 2 and 4 to 6) to which boxes are met.
+struct MetTable
+{
+    uint8_t met[256];
+    constexpr MetTable() : met()
+    {
+        for (int m = 0; m < 256; ++m)
+            met[m] = uint8_t(((m & 0x07) ? 0 : 1) | ((m & 0x70) ? 0 : 2));
+    }
+};
+constexpr MetTable kMet;
+
 // The two child boxes of a packed node: bit i set when the half-line meets child i's box.
 template <int C> inline int BoxHit2(const BoxRay& r, const KdPackedNode& node)
 {
     const __m256 miss = Missing8<C>(_mm256_load_ps(node.lo), _mm256_load_ps(node.hi), r.di, r.dj, r.c, r.o);
-    const int m = _mm256_movemask_ps(miss);
-    return ((m & 0x07) ? 0 : 1) | ((m & 0x70) ? 0 : 2);
+    return kMet.met[_mm256_movemask_ps(miss)];
 }
 
 // Whether p lies in the box of minima lo and maxima hi (faces included).
@@ -161,7 +172,7 @@ inline uint64_t BoxesHit(const BoxRay& box, const LaneRay& r, const KdLeafBox* b
         const __m256 L = _mm256_sub_ps(_mm256_loadu2_m128(boxes[i + 1].lo, boxes[i].lo), widen);
         const __m256 H = _mm256_add_ps(_mm256_loadu2_m128(boxes[i + 1].hi, boxes[i].hi), widen);
         const int m = _mm256_movemask_ps(Missing8<C>(L, H, box.di, box.dj, box.c, box.o));
-        mask |= uint64_t(((m & 0x07) ? 0 : 1) | ((m & 0x70) ? 0 : 2)) << i;
+        mask |= uint64_t(kMet.met[m]) << i;
     }
     if (i < count)
         mask |= uint64_t(LeafBoxHit<C>(box, r, boxes[i]) ? 1 : 0) << i;
@@ -275,8 +286,7 @@ struct Leaf
 };
 
 // Which of the blocks first .. first + 63 of a leaf the ray may hit (bit i for block
-// first + i), through the group boxes when the leaf has them; the bodies of those are asked
-// for at once.
+// first + i), through the group boxes when the leaf has them.
 template <int C>
 inline uint64_t OpenBlocks(const LeafSearch& s, const LaneRay& r, const Leaf& leaf, uint32_t first)
 {
@@ -294,7 +304,9 @@ inline uint64_t OpenBlocks(const LeafSearch& s, const LaneRay& r, const Leaf& le
             open |= BoxesHit<C>(*s.boxRay, r, leaf.boxes + first + from, n) << from;
         }
     }
-    for (uint64_t o = open; o; o &= o - 1) {
+    // The bodies of the open blocks after the first are asked for now, so that their misses
+    // overlap (the first is read at once anyway).
+    for (uint64_t o = open & (open - 1); o; o &= o - 1) {
         const char* body = reinterpret_cast<const char*>(leaf.blocks + first + unsigned(__builtin_ctzll(o)));
         for (size_t line = 0; line < sizeof(KdTriangleBlock); line += 64)
             _mm_prefetch(body + line, _MM_HINT_T0);
@@ -342,6 +354,9 @@ bool NearestInLeaf(LeafSearch& s, uint32_t place, bool sameSidePlain, HitRecord&
             const uint32_t block = first + unsigned(__builtin_ctzll(open));
             const KdTriangleBlock& b = leaf.blocks[block];
             const uint32_t lanes = leaf.Lanes(block);
+            // The mailbox is read once the geometry is known; ask for its entries now.
+            for (uint32_t lane = 0; lane < lanes; ++lane)
+                _mm_prefetch(reinterpret_cast<const char*>(entries + b.triangle[lane]), _MM_HINT_T0);
             const BlockGeometry g = Geometry(r, b);
             // d = 0 and t < 0 never hit; nor does a t that even a front face's 0.00001 of grace
             // cannot bring back to the best so far (the best only comes closer).
@@ -527,6 +542,7 @@ bool NearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, R
     alignas(16) float inv[4];
     _mm_store_ps(inv, _mm_div_ps(_mm_set1_ps(1.0f), _mm_setr_ps(s.x, s.y, s.z, 1.0f)));
     const uint32_t neg[3] = {s.x < 0.0f, s.y < 0.0f, s.z < 0.0f};
+    const float origin[3] = {o.x, o.y, o.z};
 
     // A leaf entered with its box: stop when the best hit lies inside it.
     auto leaf = [&](uint32_t ref, const float* lo, const float* hi) {
@@ -548,14 +564,14 @@ bool NearestHit(const kdTreeTrace& tree, const RayRecord& ray, HitRecord& hit, R
             const KdPackedNode& node = nodes[index];
             const uint32_t axis = node.Axis();
             const uint32_t nearSide = neg[axis];
-            // Both children are asked for before their boxes are known.
             const uint32_t nearRef = node.Child(nearSide);
-            PrefetchChild(nodes, search.leafBoxes, nearRef);
+            // The far child is asked for before its box is known (the near one is usually next
+            // to its parent).
             PrefetchChild(nodes, search.leafBoxes, node.Child(1 - nearSide));
             const int met = BoxHit2<C>(boxRay, node);
             // The far side only when the split plane is crossed before the segment ends (or
             // behind the origin); a ray lying in the plane (0 x infinity) visits both sides.
-            const bool farWanted = !((node.Split() - o[int(axis)]) * inv[axis] >= 1.0f);
+            const bool farWanted = !((node.Split() - origin[axis]) * inv[axis] >= 1.0f);
             uint32_t slot = NextSlot(index, nearSide, met, farWanted, stack, top);
             // Enter the slot's child; leaves are searched at once, then the next slot is popped.
             uint32_t ref = (met >> nearSide) & 1 ? nearRef : ~0u;
@@ -615,7 +631,6 @@ const SceneTriangle* AnyHit(const kdTreeTrace& tree, const RayRecord& ray, RayMa
         const KdPackedNode& node = nodes[index];
         const uint32_t nearSide = neg[node.Axis()];
         const uint32_t nearRef = node.Child(nearSide);
-        PrefetchChild(nodes, search.leafBoxes, nearRef);
         PrefetchChild(nodes, search.leafBoxes, node.Child(1 - nearSide));
         const int met = BoxHit2<C>(boxRay, node);
         uint32_t slot = NextSlot(index, nearSide, met, true, stack, top);

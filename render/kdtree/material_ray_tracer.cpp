@@ -208,14 +208,13 @@ RayRecord MaterialRayTracer::Spawn(const RayRecord& parent, const HitRecord& hit
 {
     RayRecord ray;
     ray.id = ids_.Next();
-    ray.origin = hit.position + offset * 0.001f;
     ray.bounceDepth = parent.bounceDepth + 1;
     ray.insideCount = parent.insideCount;
     ray.secondary = parent.secondary;
     ray.weight = parent.weight * w;
     ray.sampled = uint8_t(count > 1 || parent.sampled);
     ray.medium = parent.medium;
-    ray.SetDirection(direction, 1000.0f);
+    ray.Set(hit.position + offset * 0.001f, direction, 1000.0f);
     return ray;
 }
 

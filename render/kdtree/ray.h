@@ -15,35 +15,64 @@ using TVec2f = TVec2<float>;
 // Plücker data of the ray's line, derived from origin and direction (not the segment).
 struct RaySlopes
 {
-    const RayRecord* ray = nullptr;
+    RaySlopes() : ray(nullptr), cls(7), c_xy(0.0f), c_xz(0.0f), c_yz(0.0f) {}
+
+    const RayRecord* ray;
     // 4 (d.x >= 0) + 2 (d.y >= 0) + (d.z >= 0); a NaN component counts as non-negative.
-    int cls = 7;
-    float c_xy = 0.0f;
-    float c_xz = 0.0f;
-    float c_yz = 0.0f;
+    int cls;
+    float c_xy;
+    float c_xz;
+    float c_yz;
 };
 
 struct RayRecord
 {
-    uint64_t id = 0;
-    TVec3f origin{0.0f, 0.0f, 0.0f};
-    TVec3f direction{0.0f, 0.0f, 0.0f};
+    // Every ray starts empty: id 0, all vectors and the length 0, outside everything, not
+    // secondary, not sampled, weight 1, no medium. (Written out as a constructor: a record
+    // made this way is filled with a few stores, where default member values had the compiler
+    // clear it with a string instruction that costs more than many of the searches it feeds.)
+    RayRecord()
+        : id(0), origin{0.0f, 0.0f, 0.0f}, direction{0.0f, 0.0f, 0.0f}, segment{0.0f, 0.0f, 0.0f},
+          length(0.0f), bounceDepth(0), insideCount(0), secondary(0), sampled(0), weight(1.0f),
+          medium(nullptr)
+    {
+    }
+
+    uint64_t id;
+    TVec3f origin;
+    TVec3f direction;
     // direction x length: the ray is origin + t segment, t in [0, 1].
-    TVec3f segment{0.0f, 0.0f, 0.0f};
-    float length = 0.0f;
-    int bounceDepth = 0;
-    int insideCount = 0;
-    uint8_t secondary = 0;
-    uint8_t sampled = 0;
-    float weight = 1.0f;
-    const IRenderingMaterial* medium = nullptr;
+    TVec3f segment;
+    float length;
+    int bounceDepth;
+    int insideCount;
+    uint8_t secondary;
+    uint8_t sampled;
+    float weight;
+    const IRenderingMaterial* medium;
     RaySlopes slopes;
 
     // Must follow every change of origin or direction.
-    void UpdateSlopes()
+    void UpdateSlopes() { ComputeSlopes(TVec3f(origin), TVec3f(direction)); }
+
+    // Sets direction, segment = direction x length, and the slopes.
+    void SetDirection(const TVec3f& dir, float len) { Set(TVec3f(origin), dir, len); }
+
+    // Sets origin, direction, segment = direction x length, and the slopes. The slopes are
+    // worked from the values given, not read back from the record just written (which stalls
+    // the processor on every ray).
+    void Set(TVec3f o, TVec3f dir, float len)
     {
-        const TVec3f& o = origin;
-        const TVec3f& d = direction;
+        origin = o;
+        direction = dir;
+        length = len;
+        segment = dir * len;
+        ComputeSlopes(o, dir);
+    }
+
+private:
+    void ComputeSlopes(TVec3f o, TVec3f d)
+    {
         slopes.ray = this;
         slopes.c_xy = o.x * d.y - d.x * o.y;
         slopes.c_xz = o.x * d.z - d.x * o.z;
@@ -51,14 +80,7 @@ struct RayRecord
         slopes.cls = 4 * int(!(d.x < 0.0f)) + 2 * int(!(d.y < 0.0f)) + int(!(d.z < 0.0f));
     }
 
-    // Sets direction, segment = direction x length, and the slopes.
-    void SetDirection(const TVec3f& dir, float len)
-    {
-        direction = dir;
-        length = len;
-        segment = dir * len;
-        UpdateSlopes();
-    }
+public:
 };
 
 class IRayIdGenerator

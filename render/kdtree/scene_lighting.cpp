@@ -29,8 +29,7 @@ float SkylightImpl_Full::Compute(const HitRecord& hit)
             d = -d;
         RayRecord ray;
         ray.id = ids_.Next();
-        ray.origin = hit.position + hit.normal * 0.001f;
-        ray.SetDirection(d, 10.0f);
+        ray.Set(hit.position + hit.normal * 0.001f, d, 10.0f);
         sum += one_ - shadows_.OcclusionWithFalloff(ray);
     }
     return sum * inverseSamples_;

@@ -23,14 +23,13 @@ RayRecord ShadowRayTracer::MarchRay(const RayRecord& from, const TVec3f& origin,
 {
     RayRecord s;
     s.id = ids_.Next();
-    s.origin = origin;
     s.bounceDepth = from.bounceDepth;
     s.insideCount = insideCount;
     s.secondary = 0;
     s.sampled = 0;
     s.weight = 1.0f;
     s.medium = nullptr;
-    s.SetDirection(from.direction, length);
+    s.Set(origin, from.direction, length);
     return s;
 }
 

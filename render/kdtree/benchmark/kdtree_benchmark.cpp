@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -113,6 +114,8 @@ constexpr float kRayLength = 4096.0f;
 constexpr size_t kRayCount = 1 << 16;
 
 std::map<int, double> g_ourRate;
+// The trees the build benchmark made, kept for the traversal benchmark of the same size.
+std::map<int, std::unique_ptr<kdTreeTrace>> g_trees;
 std::map<int, double> g_embreeRate;
 std::map<int, double> g_buildSeconds;
 std::map<int, size_t> g_triangles;
@@ -123,12 +126,13 @@ void BM_KdTreeBuild(benchmark::State& state)
     const int spheres = int(state.range(0));
     const Mesh mesh = Spheres(spheres);
     for (auto _ : state) {
-        kdTreeTrace tree;
+        auto tree = std::make_unique<kdTreeTrace>();
         const auto t0 = std::chrono::steady_clock::now();
-        BuildOurs(mesh, tree);
+        BuildOurs(mesh, *tree);
         g_buildSeconds[spheres] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(tree.Nodes().data());
+        benchmark::DoNotOptimize(tree->Nodes().data());
+        g_trees[spheres] = std::move(tree);
     }
     g_triangles[spheres] = mesh.indices.size() / 3;
     state.counters["triangles"] = double(mesh.indices.size() / 3);
@@ -137,9 +141,12 @@ void BM_KdTreeBuild(benchmark::State& state)
 void BM_KdTreeNearestHit(benchmark::State& state)
 {
     const int spheres = int(state.range(0));
-    const Mesh mesh = Spheres(spheres);
-    kdTreeTrace tree;
-    BuildOurs(mesh, tree);
+    std::unique_ptr<kdTreeTrace>& built = g_trees[spheres];
+    if (!built) {
+        built = std::make_unique<kdTreeTrace>();
+        BuildOurs(Spheres(spheres), *built);
+    }
+    const kdTreeTrace& tree = *built;
     const Rays rays = MakeRays(kRayCount);
     RayMailbox mailbox(tree.GetTriangleStore().Count());
     uint64_t id = 0;
@@ -247,8 +254,8 @@ public:
 } // namespace
 
 BENCHMARK(BM_KdTreeBuild)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KdTreeNearestHit)->Arg(10)->Arg(100)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_EmbreeNearestHit)->Arg(10)->Arg(100)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_KdTreeNearestHit)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EmbreeNearestHit)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv)
 {
