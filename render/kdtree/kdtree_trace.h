@@ -92,7 +92,8 @@ struct alignas(64) KdPackedNode
 {
     // minimum x, y, z of the first child (lower side), split; minimum x, y, z of the second, axis
     float lo[8];
-    // maximum x, y, z of the first child, its reference; maximum x, y, z of the second, its reference
+    // maximum x, y, z of the first child, its reference; maximum x, y, z of the second, its
+    // reference
     float hi[8];
 
     static constexpr uint32_t kLeaf = 0x80000000u;
@@ -134,8 +135,8 @@ struct alignas(64) KdTriangleBlock
 // unused). A block's box holds every point at which a test of its triangles could report a
 // hit, rounding included (the union of their boxes, widened by a bound on the rounding of the
 // tests; not a number, which no test misses, when a value is not finite); a group box is the
-// union of up to eight block boxes. A ray whose half-line misses one (widened once more for the ray's own
-// rounding) cannot hit a triangle under it.
+// union of up to eight block boxes. A ray whose half-line misses one (widened once more for
+// the ray's own rounding) cannot hit a triangle under it.
 struct alignas(32) KdLeafBox
 {
     float lo[4];
