@@ -170,8 +170,12 @@ QImage Icon(int kind)
     return image;
 }
 
-bool Save(const QImage& image, const QDir& folder, const QString& name)
+bool Save(QImage image, const QDir& folder, const QString& name)
 {
+    // 100 pixels to the centimetre, the scale of the box templates, so that a box fitted to its
+    // own default pictures keeps its template size.
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
     if (image.save(folder.filePath(name), "PNG", 9))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
