@@ -359,4 +359,50 @@ TEST(VectorTraversal, MailboxNotesEveryTriangleItTests)
     EXPECT_EQ(hitsNoted, 1);
 }
 
+TEST(VectorTraversal, ManyCoincidentFacesInOneLeafKeepTheTieRules)
+{
+    // n triangles at the same place, one leaf (their box is flat), windings mixed: every third
+    // faces away. Outside any object a front face at the best t replaces it, a back one does
+    // not, so the last front face in the leaf's reference order wins. With 70 the vectorised
+    // path gathers more candidates than it holds and searches the leaf the plain way.
+    for (const int n : {40, 70}) {
+        SCOPED_TRACE(n);
+        kdTreeTrace tree;
+        TriangleStore& store = tree.GetTriangleStore();
+        std::vector<const SceneTriangle*> placed;
+        int lastFront = -1;
+        for (int i = 0; i < n; ++i) {
+            const bool up = i % 3 != 1;
+            auto tri =
+                up ? std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, 0}, TVec3f{0, 1, 0}, TVec3f{1, 0, 0})
+                   : std::make_unique<SceneTriangle>(0, 0, TVec3f{0, 0, 0}, TVec3f{1, 0, 0}, TVec3f{0, 1, 0});
+            placed.push_back(tri.get());
+            store.Add(std::move(tri));
+            lastFront = up ? i : lastFront;
+        }
+        Finish(tree);
+        ASSERT_EQ(tree.Nodes().size(), 1u);
+        RayMailbox mailbox(store.Count());
+        HitRecord hit;
+        const RayRecord ray = MakeRay(3, {0.25f, 0.25f, 1.0f}, {0, 0, -1}, 2.0f);
+        ASSERT_TRUE(FindNearestHit(tree, ray, hit, mailbox));
+        EXPECT_EQ(hit.triangle, placed[size_t(lastFront)]);
+        EXPECT_FALSE(hit.exit);
+        EXPECT_EQ(hit.t, 0.5f);
+        // Every one of them was tested with this ray, and only the winner is noted as a hit
+        // (each front face was accepted when tested, but the mailbox keeps what the test said
+        // then: all fronts hit, no back did).
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(mailbox.Query(size_t(i), 3), i % 3 != 1 ? 0 : 1) << i;
+        RayMailbox plainMailbox(store.Count());
+        HitRecord plain;
+        ASSERT_TRUE(FindNearestHitPlain(tree, ray, plain, plainMailbox));
+        EXPECT_EQ(plain.triangle, hit.triangle);
+        // From below only the faces turned down block, and the first of them in order is named.
+        const RayRecord up = MakeRay(4, {0.25f, 0.25f, -1.0f}, {0, 0, 1}, 2.0f);
+        EXPECT_EQ(FindAnyHit(tree, up, mailbox), placed[1]);
+        EXPECT_EQ(FindAnyHitPlain(tree, up, plainMailbox), placed[1]);
+    }
+}
+
 } // namespace
