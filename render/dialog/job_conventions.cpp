@@ -2,7 +2,12 @@
 
 #include "rendering_parameters_panel.h"
 
+#include "render_steps_context.h"
+
+#include <vorta/Exceptions.h>
 #include <vorta/Functions.h>
+#include <vorta/IApplicationContext.h>
+#include <vorta/Jobs.h>
 
 const char* const kJobSceneFile = "scene.cartana";
 const char* const kJobVersion = "1";
@@ -16,6 +21,28 @@ std::function<QDateTime()>& Clock()
 }
 
 } // namespace
+
+IJobManager* RequireJobManager()
+{
+    IApplicationContext* context = RenderStepsContext();
+    IJobManager* jobs = context ? context->JobManager() : nullptr;
+    if (!jobs)
+        throw LogicException(QStringLiteral("No job manager is installed"));
+    return jobs;
+}
+
+void NameJob(IJobBuilder* builder, const QString& jobName, const QString& defaultPattern)
+{
+    builder->SetName(jobName.isEmpty() ? DefaultJobName(defaultPattern) : jobName);
+    builder->SetScene(QString::fromLatin1(kJobSceneFile));
+    builder->SetVersion(QString::fromLatin1(kJobVersion));
+}
+
+void RequireTasks(int taskCount)
+{
+    if (taskCount <= 0)
+        throw LogicException(QStringLiteral("The job has nothing to render"));
+}
 
 QString QualityWord(bool draft)
 {

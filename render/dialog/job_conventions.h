@@ -6,11 +6,24 @@
 #include <QString>
 #include <functional>
 
+class IJobBuilder;
+class IJobManager;
 class RenderingParametersPanel;
 
 // The file name under which the job manager writes the job's scene.
 extern const char* const kJobSceneFile;
 extern const char* const kJobVersion;
+
+// The application's job manager; LogicException when none is installed.
+IJobManager* RequireJobManager();
+
+// Names the job (jobName, or defaultPattern filled by DefaultJobName when it is empty) and sets
+// the scene file name and the version every job of this deliverable has.
+void NameJob(IJobBuilder* builder, const QString& jobName, const QString& defaultPattern);
+
+// Thrown inside the enqueue guard when a job would be queued without a task, which would look
+// like success with nothing to render.
+void RequireTasks(int taskCount);
 
 // "Draft Mode" or "Production Mode".
 QString QualityWord(bool draft);

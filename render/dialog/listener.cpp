@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -52,22 +53,21 @@ Listener::Listener(IDocumentContext* document) : QObject(nullptr), document_(doc
     IApplicationContext* context = RenderStepsContext();
     if (context && context->JobManager()) {
         ui->AddAction(menu, MakeSeparator(this), 22);
-        // The turntable, transition and batch wizards are not built yet; their commands stay
-        // disabled until they are.
         const struct
         {
             const char* text;
             const char* buttonId;
             int priority;
+            void (Listener::*slot)();
         } jobCommands[] = {
-            {"Turntable Animation...", "Animation", 22},
-            {"Transition Animation...", "Transition", 23},
-            {"Batch Rendering...", "Batch", 24},
+            {"Turntable Animation...", "Animation", 22, &Listener::onAnimation},
+            {"Transition Animation...", "Transition", 23, &Listener::onSnapTrans},
+            {"Batch Rendering...", "Batch", 24, &Listener::onBatch},
         };
         for (const auto& command : jobCommands) {
             auto* action = new QAction(QString::fromLatin1(command.text), nullptr);
             action->setProperty("buttonId", QString::fromLatin1(command.buttonId));
-            action->setEnabled(false);
+            connect(action, &QAction::triggered, this, command.slot);
             ui->AddAction(menu, action, command.priority);
         }
     }
@@ -143,7 +143,6 @@ void Listener::onRenderDlgOk(RenderingWizard* wizard)
 
 void Listener::onRenderLater(bool draft, RenderingParametersPanel* panel)
 {
-    IUserInterface* ui = document_->UserInterface();
     IScene* scene = document_->Scene();
     try {
         std::unique_ptr<RenderingParametersPanel> storedChoices;
@@ -152,22 +151,14 @@ void Listener::onRenderLater(bool draft, RenderingParametersPanel* panel)
             storedChoices.reset(new RenderingParametersPanel(scene, 1, nullptr));
             panel = storedChoices.get();
         }
-        IApplicationContext* context = RenderStepsContext();
-        IJobManager* jobs = context ? context->JobManager() : nullptr;
-        if (!jobs)
-            throw LogicException(QStringLiteral("No job manager is installed"));
+        IJobManager* jobs = RequireJobManager();
         int width = 0;
         int height = 0;
         // A refused size has shown its message; nothing is queued.
         if (!panel->CheckSize(width, height))
             return;
         QSharedPointer<IJobBuilder> builder = jobs->CreateJobBuilder();
-        QString name = panel->GetJobName();
-        if (name.isEmpty())
-            name = DefaultJobName(QStringLiteral("render later %1 %2"));
-        builder->SetName(name);
-        builder->SetScene(QString::fromLatin1(kJobSceneFile));
-        builder->SetVersion(QString::fromLatin1(kJobVersion));
+        NameJob(builder.data(), panel->GetJobName(), QStringLiteral("render later %1 %2"));
         QSharedPointer<IJobTask> task =
             builder->AddTask(QStringLiteral("%1x%2, %3").arg(width).arg(height).arg(QualityWord(draft)));
         task->SetDraft(draft);
@@ -178,7 +169,26 @@ void Listener::onRenderLater(bool draft, RenderingParametersPanel* panel)
         task->SetOutput(TaskOutputFileName(panel, QString()));
         jobs->Enqueue(scene, builder.data());
     } catch (const Exception& e) {
-        if (ui)
-            ui->ShowMessage(QStringLiteral("Error enqueuing job:\n%1").arg(e.GetMessage()));
+        ShowEnqueueError(e.GetMessage());
     }
+}
+
+void Listener::RunWizard(const std::function<RenderingWizard*()>& build, const QString& errorPrefix)
+{
+    IUserInterface* ui = document_->UserInterface();
+    if (!ui)
+        return;
+    try {
+        std::unique_ptr<RenderingWizard> wizard(build());
+        if (wizard)
+            ui->ExecDialog(wizard.release());
+    } catch (const Exception& e) {
+        ui->ShowMessage(errorPrefix + e.GetMessage());
+    }
+}
+
+void Listener::ShowEnqueueError(const QString& message)
+{
+    if (IUserInterface* ui = document_->UserInterface())
+        ui->ShowMessage(QStringLiteral("Error enqueuing job:\n%1").arg(message));
 }

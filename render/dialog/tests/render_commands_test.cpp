@@ -1,6 +1,7 @@
 // The built rendersteps plug-in in the stand-in host: what it registers, the "/Render" menu and
 // tool bar of a window with and without a job manager, and the "Render..." wizard it opens.
 #include "built_plugin.h"
+#include "snapshot_fixture.h"
 
 #include <hostcore/document.h>
 #include <vortatest/fake_job_manager.h>
@@ -91,10 +92,9 @@ TEST_F(RenderCommandsTest, WithAJobManagerTheMenuHasTheJobCommands)
         {"Quick Render...", 10, false, "Ctrl+Shift+R", "", true},
         {"Render...", 20, false, "Ctrl+R", "Render", true},
         {"", 22, true, "", "", true},
-        // Not built yet: present but disabled.
-        {"Turntable Animation...", 22, false, "", "Animation", false},
-        {"Transition Animation...", 23, false, "", "Transition", false},
-        {"Batch Rendering...", 24, false, "", "Batch", false},
+        {"Turntable Animation...", 22, false, "", "Animation", true},
+        {"Transition Animation...", 23, false, "", "Transition", true},
+        {"Batch Rendering...", 24, false, "", "Batch", true},
     };
     EXPECT_EQ(Menu(ui), expected);
     ASSERT_EQ(ui->toolbar.size(), 2u);
@@ -168,6 +168,50 @@ TEST_F(RenderCommandsTest, RenderOpensTheRenderingSettingsWizard)
         EXPECT_EQ(pageTitle, "Rendering Options");
         // Cancelled: nothing stored.
         EXPECT_FALSE(document->Scene()->GetMetadata(QStringLiteral("render.later")).isValid());
+        host.reset();
+    }
+}
+
+TEST_F(RenderCommandsTest, TheJobCommandsOpenTheirWizards)
+{
+    const struct
+    {
+        const char* command;
+        const char* title;
+        QStringList pages;
+    } cases[] = {
+        {"Turntable Animation...", "Turntable Animation", {"Rotation Parameters", "Rendering Options"}},
+        {"Transition Animation...",
+         "Transition between snapshots",
+         {"Snapshots Selection", "Transition Parameters", "Rendering Options"}},
+        {"Batch Rendering...",
+         "Batch Rendering",
+         {"Object Selection", "Images Selection", "Rendering Options"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        StartHost(true);
+        Document* document = host->NewDocument(true);
+        RecordingUserInterface* ui = host->WindowOf(document);
+        TakeSnapshot(host->Context(), document->Scene(), QStringLiteral("Front"), kFrontView);
+        TakeSnapshot(host->Context(), document->Scene(), QStringLiteral("Side"), kSideView);
+        QString title;
+        QStringList pages;
+        ui->execCallback = [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            for (QObject* child : dialog->children()) {
+                if (child->inherits("IRenderingWizardPanel"))
+                    pages << static_cast<QWidget*>(child)->windowTitle();
+            }
+            return int(QDialog::Rejected);
+        };
+        ui->FindAction(QString::fromLatin1(c.command))->trigger();
+        EXPECT_EQ(ui->execCount, 1);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_TRUE(ui->messages.isEmpty()) << ui->messages.join('|').toStdString();
+        // Cancelled: nothing queued.
+        EXPECT_TRUE(FakeJobManager::Of(host->Context())->enqueued.empty());
         host.reset();
     }
 }
