@@ -3,6 +3,8 @@
 #include "generator_bottle.h"
 #include "generator_cap.h"
 #include "generator_creme_jar.h"
+#include "generator_pills.h"
+#include "generator_tube.h"
 
 #include <foundation/CreatableType.h>
 #include <generatorframe/plugin_context.h>
@@ -21,8 +23,8 @@ void GeneratorPharmaPlugin::Initialize(IApplicationContext* context)
     // Projects holding vials still load, as bottles; nothing offers a vial for new shapes.
     RegisterCreatableType<GeneratorBottle>("generator.pharma.Vial");
     RegisterCreatableType<GeneratorCremeJar>();
-    // The tube ("generator.pharma.Tube") and the blister pack ("generator.pharma.Pills") join
-    // here, between the jar and the cap, in both lists.
+    RegisterCreatableType<GeneratorTube>();
+    RegisterCreatableType<GeneratorPills>();
     RegisterCreatableType<GeneratorCap>();
 
     IGeneratorsRegistry* generators = context->Generators();
@@ -30,6 +32,10 @@ void GeneratorPharmaPlugin::Initialize(IApplicationContext* context)
                                   QPixmap(":/pharma/icon_bottle.png"));
     generators->RegisterGenerator(GeneratorCremeJar::staticClassName(), "Pharma: Creme Jar",
                                   QPixmap(":/pharma/icon_cremejar.png"));
+    generators->RegisterGenerator(GeneratorTube::staticClassName(), "Pharma: Tube",
+                                  QPixmap(":/pharma/tube/icon.png"));
+    generators->RegisterGenerator(GeneratorPills::staticClassName(), "Pharma: Pills",
+                                  QPixmap(":/pharma/pills/icon.png"));
     generators->RegisterGenerator(GeneratorCap::staticClassName(), "Cap", QPixmap(":/pharma/icon_cap.png"));
 }
 

@@ -70,7 +70,7 @@ protected:
     Document* document = nullptr;
 };
 
-TEST_F(MedipackInTheHost, ThePaletteOffersBottleJarAndCapButNoVial)
+TEST_F(MedipackInTheHost, ThePaletteOffersBottleJarTubePillsAndCapButNoVial)
 {
     QStringList rows;
     for (const GeneratorInfo& info : host.Context()->Generators()->Generators()) {
@@ -80,7 +80,9 @@ TEST_F(MedipackInTheHost, ThePaletteOffersBottleJarAndCapButNoVial)
         }
     }
     EXPECT_EQ(rows, QStringList({"generator.pharma.Bottle|Pharma: Bottle",
-                                 "generator.pharma.CremeJar|Pharma: Creme Jar", "generator.pharma.Cap|Cap"}));
+                                 "generator.pharma.CremeJar|Pharma: Creme Jar",
+                                 "generator.pharma.Tube|Pharma: Tube", "generator.pharma.Pills|Pharma: Pills",
+                                 "generator.pharma.Cap|Cap"}));
     // One plug-in object for every request.
     EXPECT_EQ(medipack.loader.instance(), medipack.object);
 }
@@ -88,10 +90,9 @@ TEST_F(MedipackInTheHost, ThePaletteOffersBottleJarAndCapButNoVial)
 TEST_F(MedipackInTheHost, EveryIdMakesItsClassAndACopyRequestMakesNothing)
 {
     const std::pair<const char*, const char*> classes[] = {
-        {"generator.pharma.Bottle", "GeneratorBottle"},
-        {"generator.pharma.Vial", "GeneratorBottle"},
-        {"generator.pharma.CremeJar", "GeneratorCremeJar"},
-        {"generator.pharma.Cap", "GeneratorCap"},
+        {"generator.pharma.Bottle", "GeneratorBottle"},     {"generator.pharma.Vial", "GeneratorBottle"},
+        {"generator.pharma.CremeJar", "GeneratorCremeJar"}, {"generator.pharma.Tube", "GeneratorTube"},
+        {"generator.pharma.Pills", "GeneratorPills"},       {"generator.pharma.Cap", "GeneratorCap"},
     };
     for (const auto& c : classes) {
         SCOPED_TRACE(c.first);

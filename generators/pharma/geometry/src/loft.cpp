@@ -30,6 +30,26 @@ void CheckShape(const IShape* shape)
 
 } // namespace
 
+void ComputeRingNormals(std::vector<Vertex>& V, size_t ringSize)
+{
+    if (ringSize < 3)
+        return;
+    const size_t rings = V.size() / ringSize;
+    for (size_t r = 0; r < rings; ++r) {
+        const size_t q = r * ringSize;
+        const size_t prev = r > 0 ? q - ringSize : q;
+        const size_t next = r + 1 < rings ? q + ringSize : q;
+        for (size_t i = 0; i < ringSize; ++i) {
+            // The first and the last point of a ring coincide: their neighbours skip it.
+            const size_t left = q + (i == 0 ? ringSize - 2 : i - 1);
+            const size_t right = q + (i == ringSize - 1 ? 1 : i + 1);
+            const TVec3<float> n = Cross(V[left].pos - V[right].pos, V[prev + i].pos - V[next + i].pos);
+            const float length = Length(n);
+            V[q + i].normal = length != 0.0f ? n / length : TVec3<float>{0.0f, 0.0f, 0.0f};
+        }
+    }
+}
+
 void LoftShapes(std::vector<Vertex>& V, std::vector<quint32>& I, size_t N, const LoftStation* S,
                 bool reverseTriangles, bool flipV)
 {
@@ -96,20 +116,7 @@ void LoftShapes(std::vector<Vertex>& V, std::vector<quint32>& I, size_t N, const
     for (Vertex& v : V)
         v.v = flipV ? 1.0f - v.v * inv : v.v * inv;
 
-    const size_t rings = V.size() / kRing;
-    for (size_t r = 0; r < rings; ++r) {
-        const size_t q = r * kRing;
-        const size_t prev = r > 0 ? q - kRing : q;
-        const size_t next = r + 1 < rings ? q + kRing : q;
-        for (int i = 0; i < kRing; ++i) {
-            const size_t left = q + size_t(i == 0 ? kRing - 2 : i - 1);
-            const size_t right = q + size_t(i == kRing - 1 ? 1 : i + 1);
-            const TVec3<float> n =
-                Cross(V[left].pos - V[right].pos, V[prev + size_t(i)].pos - V[next + size_t(i)].pos);
-            const float length = Length(n);
-            V[q + size_t(i)].normal = length != 0.0f ? n / length : TVec3<float>{0.0f, 0.0f, 0.0f};
-        }
-    }
+    ComputeRingNormals(V, size_t(kRing));
 
     if (reverseTriangles && I.size() > 3) {
         const size_t triangles = I.size() / 3;

@@ -25,6 +25,13 @@ struct LoftStation
 // Every ring of a loft has this many vertices, so every shape must have 180 segments.
 constexpr int kLoftRingVertices = 181;
 
+// Normals of a surface made of rings of ringSize vertices laid one after the other, each ring
+// closed (its last point repeats its first): at point i, the cross product of the difference of
+// its neighbours in the ring and the difference of the same point in the previous and the next
+// ring (the first and the last ring stand in for their missing neighbour), normalised; zero
+// where that product is zero.
+void ComputeRingNormals(std::vector<Vertex>& vertices, size_t ringSize);
+
 // Appends the loft's rings and triangles, then rewrites v (arc length along the profile, 0 at
 // the first ring and 1 at the last, reversed with flipV) and the normals of every vertex in
 // `vertices`, and with reverseTriangles reverses the order of every triangle in `indices`.
