@@ -120,6 +120,20 @@ Document* DocumentsManager::NewDocument(bool windowed)
     return document;
 }
 
+Document* DocumentsManager::NewProject()
+{
+    if (!layer_)
+        return NewDocument(true);
+    HostScene* scene = new HostScene(application_);
+    // Placed and named as the lights the user adds; part of the new project, not a step.
+    tryAddMeshToRoot(scene, QStringLiteral("node.light"));
+    scene->SetSelection(NodeList(), SELECTION_REPLACE);
+    scene->Undo()->Clear();
+    Document* document = new Document(this, scene, true, application_->Logger());
+    SetUp(document);
+    return document;
+}
+
 HostScene* DocumentsManager::LoadScene(const QString& path, QString* loaderId)
 {
     const QFileInfo info(path);
@@ -225,7 +239,7 @@ void DocumentsManager::SetUp(Document* document)
 IDocumentContext* DocumentsManager::OpenDocument(const QString& path, bool asCopy)
 {
     if (path.isEmpty())
-        return NewDocument(true);
+        return NewProject();
     // A job file opens in the job manager's runner window.
     if (QFileInfo(path).suffix().compare(QLatin1String("cartanajob"), Qt::CaseInsensitive) == 0) {
         if (IJobManager* jobs = application_->JobManager()) {

@@ -127,8 +127,17 @@ HostApplication::HostApplication(const HostApplicationOptions& options) : option
         dialog->AddType(QStringLiteral("Models"), QStringLiteral("fbx"));
         dialog->AddType(QStringLiteral("Models"), QStringLiteral("obj"));
         const QString path = dialog->Show(QStringLiteral("Import Model"), QString(), QString());
-        if (!path.isEmpty())
-            target->ImportModel(path);
+        if (path.isEmpty())
+            return;
+        // As every new shape: standing on the floor, one undo removes it.
+        target->BeginModification();
+        try {
+            target->ImportModel(path)->PutToTheFloor();
+        } catch (...) {
+            target->CancelModification();
+            throw;
+        }
+        target->EndModification();
     });
 }
 

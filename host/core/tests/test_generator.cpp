@@ -94,3 +94,13 @@ void TestBoxGenerator::Load(ILoader* loader)
 {
     width_ = loader->Value(QStringLiteral("width"), width_).toFloat();
 }
+
+void TestCentredCubeGenerator::BuildMesh(IMeshNodeBuilder* builder)
+{
+    std::vector<Vertex> vertices;
+    std::vector<quint32> indices;
+    AppendBox(TBBox<float>{{-4.0f, -4.0f, -4.0f}, {4.0f, 4.0f, 4.0f}}, vertices, indices);
+    builder->Begin();
+    builder->AddMesh(QStringLiteral("Body"), vertices, indices, QStringLiteral("Body"), QVariantMap());
+    builder->End();
+}

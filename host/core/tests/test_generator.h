@@ -44,6 +44,24 @@ private:
     float height_ = 6.0f;
 };
 
+// A cube of side 8 centred on its origin, as the shapes of the palette are built: half of it
+// lies below z = 0.
+class TestCentredCubeGenerator : public IGenerator
+{
+    Q_OBJECT
+public:
+    static const char* staticClassName() { return "generator.Test.CentredCube"; }
+
+    Q_INVOKABLE TestCentredCubeGenerator() = default;
+
+    void SetHost(IGeneratorHost*) override {}
+    bool FitToImages() override { return false; }
+    QStringList MaterialNames() const override { return {QStringLiteral("Body")}; }
+    QStringList MaterialOrder() const override { return {}; }
+    void BuildMesh(IMeshNodeBuilder* builder) override;
+    IGenerator* Clone() const override { return new TestCentredCubeGenerator; }
+};
+
 // A creatable class that is not serialisable (stands for a view, a renderer, an uploader).
 class TestNotSerializable : public QObject
 {

@@ -98,8 +98,10 @@ VORTA_EXPORT NodeList CollectAllChildren(const NodeList& nodes);
 // The nodes in pre-order of the tree under root (others dropped); reverse gives the opposite.
 VORTA_EXPORT NodeList SortAccordingToTheSceneTree(const NodeList& nodes, INode* root, bool reverse);
 
-// item is "id,name": adds one object of that kind under the root and selects it. "" does
-// nothing. Throws Exception for an unknown id.
+// item is "id,name": adds one object of that kind under the root and selects it, in one undo
+// step: a shape stands on the floor, a light is placed above and in front of the origin as the
+// camera sees it. Lights and groups named by their kind ("Light") or not at all are numbered
+// ("Light 1"). "" does nothing. Throws Exception for an unknown id.
 VORTA_EXPORT void addMeshToRoot(IScene* scene, const QString& item);
 // True when the shape of that id was added here ("node.light", "node.group",
 // "generator.external.model"), false when the caller must add it.

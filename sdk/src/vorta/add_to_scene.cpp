@@ -3,6 +3,7 @@
 #include <vorta/Scene.h>
 
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +38,59 @@ QString UnusedName(IScene* scene, const QString& base)
     }
 }
 
+int CountLights(const INode* node)
+{
+    if (!node)
+        return 0;
+    int count = node->GetType() == NODE_TYPE_LIGHT ? 1 : 0;
+    for (const INode* child : node->GetChildren())
+        count += CountLights(child);
+    return count;
+}
+
+// A kind title ("Light") or no name gives the numbered name; a name of the user's own stays.
+QString NameFor(IScene* scene, const QString& name, const QString& base)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(base, Qt::CaseInsensitive) == 0)
+        return UnusedName(scene, base);
+    return name;
+}
+
+// Above the origin and towards the viewer, to the viewer's left, and every second light to
+// the right, so that a shape standing at the origin is lit from the front and its shadow
+// falls behind it; at the origin a light would sit inside the shapes.
+TVec3<float> NewLightPosition(IScene* scene, int lightsBefore)
+{
+    const float kToTheViewer = 35.0f;
+    const float kToTheSide = 25.0f;
+    const float kHeight = 45.0f;
+    const IFreeCamera* camera = scene->GetCamera();
+    const float h = (camera ? camera->GetHAngle() : 60.0f) * float(M_PI) / 180.0f;
+    const float side = lightsBefore % 2 == 0 ? kToTheSide : -kToTheSide;
+    // The camera looks along (cos h, sin h) and its screen-left is (-sin h, cos h).
+    return TVec3<float>{-kToTheViewer * std::cos(h) - side * std::sin(h),
+                        -kToTheViewer * std::sin(h) + side * std::cos(h), kHeight};
+}
+
+INode* AddPlacedLight(IScene* scene, const QString& name)
+{
+    const int before = CountLights(scene->GetRoot());
+    const QString lightName = NameFor(scene, name, QStringLiteral("Light"));
+    scene->BeginModification();
+    INode* light = nullptr;
+    try {
+        light = scene->GetRoot()->AddLight(lightName);
+        if (auto* transform = qobject_cast<ITransformations*>(light))
+            transform->SetTranslation(NewLightPosition(scene, before), false);
+    } catch (...) {
+        scene->CancelModification();
+        throw;
+    }
+    scene->EndModification();
+    return light;
+}
+
 void Select(IScene* scene, INode* node)
 {
     if (node)
@@ -54,11 +108,11 @@ void ImportModel(IScene* scene)
 bool AddHostObject(IScene* scene, const QString& id, const QString& name)
 {
     if (id.compare(kLightId, Qt::CaseInsensitive) == 0) {
-        Select(scene, scene->GetRoot()->AddLight(name.isEmpty() ? UnusedName(scene, "Light") : name));
+        Select(scene, AddPlacedLight(scene, name));
         return true;
     }
     if (id.compare(kGroupId, Qt::CaseInsensitive) == 0) {
-        Select(scene, scene->GetRoot()->AddGroup(name.isEmpty() ? UnusedName(scene, "Group") : name));
+        Select(scene, scene->GetRoot()->AddGroup(NameFor(scene, name, QStringLiteral("Group"))));
         return true;
     }
     if (id.compare(kExternalModelId, Qt::CaseInsensitive) == 0) {
@@ -97,8 +151,20 @@ void addMeshToRoot(IScene* scene, const QString& item)
     if (AddHostObject(scene, id, name))
         return;
 
-    INode* node = scene->GetRoot()->AddMesh(name.isEmpty() ? id : name, id);
-    if (!node)
-        throw Exception(QString("Cannot create an object of the kind '%1'").arg(id));
+    // The shapes are built around the origin: the new one stands on the floor, and one undo
+    // removes it.
+    scene->BeginModification();
+    INode* node = nullptr;
+    try {
+        node = scene->GetRoot()->AddMesh(name.isEmpty() ? id : name, id);
+        if (!node)
+            throw Exception(QString("Cannot create an object of the kind '%1'").arg(id));
+        if (auto* mesh = qobject_cast<IMeshNode*>(node))
+            mesh->PutToTheFloor();
+    } catch (...) {
+        scene->CancelModification();
+        throw;
+    }
+    scene->EndModification();
     Select(scene, node);
 }

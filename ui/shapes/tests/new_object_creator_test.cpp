@@ -209,9 +209,10 @@ TEST_F(ShapesPanelTest, CreateMenuAddsALightAndAGroup)
     const NodeList children = this->scene->GetRoot()->GetChildren();
     ASSERT_EQ(int(children.size()), count + 2);
     EXPECT_EQ(children[count]->GetType(), NODE_TYPE_LIGHT);
-    EXPECT_EQ(children[count]->GetName(), "Light");
+    // The host numbers the objects the commands add.
+    EXPECT_EQ(children[count]->GetName(), "Light 1");
     EXPECT_EQ(children[count + 1]->GetType(), NODE_TYPE_GROUP);
-    EXPECT_EQ(children[count + 1]->GetName(), "Group");
+    EXPECT_EQ(children[count + 1]->GetName(), "Group 1");
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(ShapeDropTest, EachEntryBecomesANode)
     auto data =
         Payload("generator.Boxes.Box,Box: Simple;node.light,Light;generator.Boxes.RoundedBox,Rounded;");
     EXPECT_EQ(ui->events.Drop(QPoint(100, 100), data.get()), dropper.get());
-    EXPECT_EQ(RootNames(), (before + QStringList{"Box: Simple", "Light", "Rounded"}));
+    EXPECT_EQ(RootNames(), (before + QStringList{"Box: Simple", "Light 1", "Rounded"}));
     const NodeList children = scene->GetRoot()->GetChildren();
     EXPECT_EQ(children[before.size()]->GetType(), NODE_TYPE_MESH);
     EXPECT_EQ(children[before.size() + 1]->GetType(), NODE_TYPE_LIGHT);

@@ -130,7 +130,8 @@ TEST_F(ShapeDropWindowTest, ATileDraggedOntoTheViewAddsItsShape)
 {
     QWidget* view = window->View();
     IScene* scene = document->Scene();
-    scene->GetCamera()->SetAll({0, 0, 8}, false, 60.0f, 60.0f, 20.0f, 35.0f,
+    // The dropped box stands on the floor, 20 high: the middle of the view looks at its upper part.
+    scene->GetCamera()->SetAll({0, 0, 18}, false, 60.0f, 60.0f, 20.0f, 35.0f,
                                float(view->width()) / float(view->height()), 0.5f, 60.0f);
     Settle();
     const QImage empty = Frame();

@@ -43,6 +43,9 @@ public:
 
     // A new empty document (windowed when a window layer is set and windowed is true).
     Document* NewDocument(bool windowed);
+    // The new project of File > New and of start-up: windowed, with one light so that the
+    // first shape is lit and casts a shadow. Not modified, and nothing to undo.
+    Document* NewProject();
     // Opens a project file; throws LoadingException or Exception. The loader is chosen by the
     // file's suffix; "script-to-run" is dropped unless the loader is "loader.cartanajs".
     Document* OpenFile(const QString& path, bool windowed, bool asCopy = false);
