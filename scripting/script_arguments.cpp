@@ -71,12 +71,14 @@ bool parseScriptValueToNodes(const QScriptValue& value, const QString& functionN
     if (!value.isArray()) {
         if (!value.isObject()) {
             RaiseScriptError(engine,
-                             QStringLiteral("%1: invalid parameter, node or array of nodes is expected").arg(functionName));
+                             QStringLiteral("%1: invalid parameter, node or array of nodes is expected")
+                                 .arg(functionName));
             return false;
         }
         INode* node = NodeOf(value.toQObject());
         if (!node) {
-            RaiseScriptError(engine, QStringLiteral("%1: invalid parameter, node expected").arg(functionName));
+            RaiseScriptError(engine,
+                             QStringLiteral("%1: invalid parameter, node expected").arg(functionName));
             return false;
         }
         nodes.push_back(node);
@@ -86,8 +88,9 @@ bool parseScriptValueToNodes(const QScriptValue& value, const QString& functionN
     for (const QVariant& item : items) {
         INode* node = item.canConvert<QObject*>() ? NodeOf(item.value<QObject*>()) : nullptr;
         if (!node) {
-            RaiseScriptError(engine,
-                             QStringLiteral("%1: invalid parameter, array of nodes is expected").arg(functionName));
+            RaiseScriptError(
+                engine,
+                QStringLiteral("%1: invalid parameter, array of nodes is expected").arg(functionName));
             return false;
         }
         nodes.push_back(node);
@@ -102,7 +105,8 @@ bool parseScriptValueToMap(const QScriptValue& value, const QString& functionNam
         return false;
     const QVariant converted = value.toVariant();
     if (converted.type() != QVariant::Map) {
-        RaiseScriptError(engine, QStringLiteral("%1: invalid parameter, dictionary is expected").arg(functionName));
+        RaiseScriptError(engine,
+                         QStringLiteral("%1: invalid parameter, dictionary is expected").arg(functionName));
         return false;
     }
     map = NumbersAsDoubles(converted).toMap();
