@@ -821,7 +821,18 @@ GltfDocument PillCell(const std::string& title, const PillShape& pill)
     const int root = doc.AddNode(title);
 
     // The bubble: a wall with a little draft and a rounded shoulder over the pill, flat on top.
-    const RoundOutline bubble = pill.footprint.Widened(kClearance);
+    // The pill lies shifted in its bubble by up to 4 % of its size (1 % for caplets, which sit
+    // in shaped bubbles): the bubble leaves that much room beyond the clearance.
+    const Bounds pillFootprint = [&] {
+        Bounds b;
+        for (const ProfilePoint& p : pill.footprint.At(0))
+            b.Add({p.p.x, p.p.y, 0});
+        return b;
+    }();
+    const double longest =
+        std::max(pillFootprint.max.x - pillFootprint.min.x, pillFootprint.max.y - pillFootprint.min.y);
+    const double shift = title.find("Caplet") != std::string::npos ? 0.01 : 0.04;
+    const RoundOutline bubble = pill.footprint.Widened(kClearance + shift * longest);
     const double H = pill.height + 0.4;
     const double shoulder = std::min(0.5 * H, 0.7 * bubble.radius), draft = 0.25;
     std::vector<Vec2> profile{{0, 0}};

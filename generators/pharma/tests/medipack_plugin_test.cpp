@@ -191,4 +191,111 @@ TEST_F(MedipackInTheHost, ACremeJarTakesItsTemplatesSize)
     EXPECT_NEAR(lid.max.z, 6.0f, 1e-4);
 }
 
+TEST_F(MedipackInTheHost, ATubeBuildsItsBodyAndHeadAndEveryShippedCapSitsOnTheNeck)
+{
+    IMeshNode* node = Add("generator.pharma.Tube");
+    ASSERT_TRUE(node);
+    IGenerator* tube = node->GetGenerator();
+    ASSERT_TRUE(tube);
+    const QStringList names = tube->property("capTypeIdxValues").toStringList();
+    ASSERT_EQ(names.size(), 23);
+    EXPECT_EQ(tube->property("capType").toString(), "flip-top-small");
+    // Length 15, head 0.3 and neck 0.6: the neck's tip at z = -8.4, the cap 1 high beyond it.
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        ASSERT_TRUE(tube->setProperty("capTypeIdx", i));
+        const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+        QStringList materials;
+        for (const RecordingMeshBuilder::Part& part : parts) {
+            materials << part.material;
+            ExpectWellFormed(part);
+            // The body's ridged seal starts with a step across the axis; the head and the caps
+            // face out everywhere.
+            if (part.material != "Label") {
+                EXPECT_EQ(CountNotClockwise(part), 0) << part.name.toStdString();
+            }
+        }
+        materials.removeDuplicates();
+        EXPECT_EQ(materials, i == 0 ? QStringList({"Label", "Head"}) : QStringList({"Cap", "Label", "Head"}));
+        const TBBox<float> body = BoundsOf(parts, "Label");
+        EXPECT_NEAR(body.min.z, -7.5f, 1e-4);
+        EXPECT_NEAR(body.max.z, 8.0f, 1e-4);
+        const TBBox<float> head = BoundsOf(parts, "Head");
+        EXPECT_NEAR(head.min.z, -8.4f, 1e-4);
+        EXPECT_NEAR(head.max.z, -7.5f, 1e-4);
+        if (i == 0)
+            continue;
+        const TBBox<float> cap = BoundsOf(parts, "Cap");
+        EXPECT_NEAR(cap.min.z, -9.4f, 1e-4);
+        EXPECT_NEAR(cap.max.z, -8.4f, 1e-4);
+        // The neck of 0.8 fits inside: the cap reaches beyond 0.4 from the axis on every side.
+        EXPECT_GT(cap.max.x, 0.4f);
+        EXPECT_LT(cap.min.x, -0.4f);
+        EXPECT_GT(cap.max.y, 0.4f);
+        EXPECT_LT(cap.min.y, -0.4f);
+        EXPECT_LT(cap.max.x, 0.8f);
+    }
+}
+
+TEST_F(MedipackInTheHost, EveryShippedPillTypeMakesAWholePackWithItsRim)
+{
+    IMeshNode* node = Add("generator.pharma.Pills");
+    ASSERT_TRUE(node);
+    IGenerator* pills = node->GetGenerator();
+    ASSERT_TRUE(pills);
+    ASSERT_TRUE(pills->setProperty("bend1", 0.0f));
+    ASSERT_TRUE(pills->setProperty("bend2", 0.0f));
+    const QStringList types = pills->property("pillTypeIdxValues").toStringList();
+    ASSERT_EQ(types.size(), 22);
+    const QStringList pillMaterials = pills->MaterialNames().mid(0, 17);
+    for (int i = 0; i < types.size(); ++i) {
+        SCOPED_TRACE(types[i].toStdString());
+        ASSERT_TRUE(pills->setProperty("pillTypeIdx", i));
+        const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+        // The rim's 32 edge pieces and 8 corners follow the cells.
+        ASSERT_GT(parts.size(), 40u);
+        const size_t cells = parts.size() - 40;
+        ASSERT_EQ(cells % 15, 0u);
+        const size_t perCell = cells / 15;
+        EXPECT_EQ(parts[cells].name, "Front Right Edge");
+        EXPECT_EQ(parts.back().name, "Back Bottom Left");
+        TBBox<float> foil = TBBox<float>::Empty();
+        for (size_t c = 0; c < 15; ++c) {
+            QStringList materials;
+            TBBox<float> cover = TBBox<float>::Empty(), pill = TBBox<float>::Empty();
+            for (size_t p = c * perCell; p < (c + 1) * perCell; ++p) {
+                const RecordingMeshBuilder::Part& part = parts[p];
+                materials << part.material;
+                ExpectWellFormed(part);
+                EXPECT_EQ(CountNotClockwise(part), 0) << part.name.toStdString();
+                const TBBox<float> box = BoundsOf({part});
+                if (part.material == "Cover")
+                    cover.Grow(box);
+                else if (pillMaterials.contains(part.material))
+                    pill.Grow(box);
+            }
+            for (const char* structural : {"Front", "Back", "Pad", "Cover"})
+                EXPECT_TRUE(materials.contains(structural)) << structural;
+            // The pill, turned and shifted at random, stays in its bubble.
+            ASSERT_TRUE(pill.IsValid());
+            EXPECT_GE(pill.min.x, cover.min.x);
+            EXPECT_GE(pill.min.y, cover.min.y);
+            EXPECT_LE(pill.max.x, cover.max.x);
+            EXPECT_LE(pill.max.y, cover.max.y);
+            EXPECT_GE(pill.min.z, cover.min.z);
+            EXPECT_LE(pill.max.z, cover.max.z);
+        }
+        for (const RecordingMeshBuilder::Part& part : parts)
+            if (part.material == "Front")
+                foil.Grow(BoundsOf({part}));
+        // The foil reaches the cells' edges: with gaps 1 the pack is five bubbles and five gaps
+        // across, three and three down, and the larger side of a bubble is the pill size 2.
+        const float bubbleW = (foil.max.x - foil.min.x) / 5.0f - 1.0f;
+        const float bubbleH = (foil.max.y - foil.min.y) / 3.0f - 1.0f;
+        EXPECT_NEAR(std::max(bubbleW, bubbleH), 2.0f, 1e-4);
+        EXPECT_NEAR(foil.min.x, -foil.max.x, 1e-4);
+        EXPECT_NEAR(foil.min.y, -foil.max.y, 1e-4);
+    }
+}
+
 } // namespace

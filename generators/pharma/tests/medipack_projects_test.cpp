@@ -8,6 +8,7 @@
 #include <vortatest/test_host.h>
 
 #include <vorta/Generators.h>
+#include <vorta/Mesh.h>
 #include <vorta/Scene.h>
 
 #include <QFile>
@@ -84,6 +85,36 @@ TEST_F(MedipackProjects, EachShapeSavesAndLoadsWithItsKeys)
         {"generator.pharma.CremeJar",
          {{"diameter", 8.5f}, {"height", 6.25f}, {"labelHeight", 3.0f}},
          {"diameter", "height", "label-height"}},
+        {"generator.pharma.Tube",
+         {{"length", 12.5f},
+          {"diameter", 2.25f},
+          {"volume", 0.75f},
+          {"bottomLength", 0.625f},
+          {"headHeight", 0.5f},
+          {"neckDiameter", 0.5f},
+          {"neckLength", 0.875f},
+          {"capType", QString("fez-cap")},
+          {"capHeight", 1.25f}},
+         {"length", "diameter", "volume", "bottom-length", "head-height", "neck-diameter", "neck-length",
+          "cap-type", "cap-height"}},
+        // A tube without a cap stays without one.
+        {"generator.pharma.Tube", {{"capType", QString("")}, {"length", 9.5f}}, {"cap-type"}},
+        {"generator.pharma.Pills",
+         {{"pillTypeIdx", 12},
+          {"rows", 4},
+          {"columns", 7},
+          {"pillSize", 1.5f},
+          {"gap", 0.75f},
+          {"rowGap", 1.25f},
+          {"tileFront", false},
+          {"tileBack", true},
+          {"randomize", false},
+          {"seed", 4321},
+          {"cornerRadius", 0.25f},
+          {"bend1", -0.5f},
+          {"bend2", 0.25f}},
+         {"pill-type", "columns", "rows", "pill-size", "column-gap", "row-gap", "tile-front", "tile-back",
+          "randomize", "seed", "corner-radius", "bend-1", "bend-2"}},
     };
     for (const ProjectCase& c : cases) {
         SCOPED_TRACE(c.id);
@@ -108,6 +139,47 @@ TEST_F(MedipackProjects, EachShapeSavesAndLoadsWithItsKeys)
         EXPECT_STREQ(back->metaObject()->className(), generator->metaObject()->className());
         for (const auto& edit : c.edits)
             EXPECT_EQ(back->property(edit.first), edit.second) << edit.first;
+    }
+}
+
+std::vector<std::vector<Vertex>> MeshesOf(IMeshNode* node)
+{
+    std::vector<std::vector<Vertex>> meshes;
+    for (IMesh* mesh : node->GetMeshes())
+        meshes.push_back(mesh->GetVertices());
+    return meshes;
+}
+
+TEST_F(MedipackProjects, APackOfPillsLyingAtRandomOpensWithEveryPillWhereItLay)
+{
+    Document* document = host.NewDocument(false);
+    auto* node =
+        qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh("Pack", "generator.pharma.Pills"));
+    ASSERT_TRUE(node);
+    IGenerator* pills = node->GetGenerator();
+    ASSERT_TRUE(pills->setProperty("pillTypeIdx", 19)); // "Pill": turned, flipped and shifted
+    ASSERT_TRUE(pills->setProperty("seed", 1450));
+    ASSERT_TRUE(pills->setProperty("rows", 2));
+    const std::vector<std::vector<Vertex>> before = MeshesOf(node);
+    ASSERT_FALSE(before.empty());
+
+    const QString path = folder.filePath("pack.cartana");
+    host.App().DocumentsList()->SaveDocument(document, path);
+    Document* loaded = host.App().DocumentsList()->OpenFile(path, false);
+    ASSERT_TRUE(loaded);
+    const NodeList children = loaded->Scene()->GetRoot()->GetChildren();
+    ASSERT_EQ(children.size(), 1u);
+    auto* again = qobject_cast<IMeshNode*>(children[0]);
+    ASSERT_TRUE(again);
+    const std::vector<std::vector<Vertex>> after = MeshesOf(again);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t m = 0; m < before.size(); ++m) {
+        ASSERT_EQ(after[m].size(), before[m].size());
+        for (size_t i = 0; i < before[m].size(); ++i) {
+            EXPECT_EQ(after[m][i].pos.x, before[m][i].pos.x);
+            EXPECT_EQ(after[m][i].pos.y, before[m][i].pos.y);
+            EXPECT_EQ(after[m][i].pos.z, before[m][i].pos.z);
+        }
     }
 }
 
