@@ -257,8 +257,8 @@ int main(int argc, char** argv)
     // own label changes it by less than a pixel.
     ok = Save(TubeLabel(QSize(1550, 942)), folder, QStringLiteral("tube/TubeLabel.png")) && ok;
     ok = Save(Icon(DrawTube), folder, QStringLiteral("tube/icon.png")) && ok;
-    // A new pack of caplets (five by three, 2 by 0.95 bubbles 1 apart) measures 15 by 5.84.
-    ok = Save(PillsBack(QSize(1500, 584)), folder, QStringLiteral("pills/pills-back.png")) && ok;
+    // A new pack of caplets (five by three, 2 by 0.97 bubbles 1 apart) measures 15 by 5.9.
+    ok = Save(PillsBack(QSize(1500, 590)), folder, QStringLiteral("pills/pills-back.png")) && ok;
     ok = Save(LogoSquare(), folder, QStringLiteral("pills/logo-square.png")) && ok;
     ok = Save(Icon(DrawPills), folder, QStringLiteral("pills/icon.png")) && ok;
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "mesh_checks.h"
 
 #include <hostcore/document.h>
+#include <hostcore/mesh_node.h>
 #include <hostmodels/assimp_model_factory.h>
 #include <vortatest/test_host.h>
 
@@ -296,6 +297,30 @@ TEST_F(MedipackInTheHost, EveryShippedPillTypeMakesAWholePackWithItsRim)
         EXPECT_NEAR(foil.min.x, -foil.max.x, 1e-4);
         EXPECT_NEAR(foil.min.y, -foil.max.y, 1e-4);
     }
+}
+
+TEST_F(MedipackInTheHost, ANewTubeAndANewPackFitTheirShippedPicturesAsTheyAre)
+{
+    // The pictures are drawn at 100 pixels a centimetre to the new shapes' sizes.
+    MeshNode* tubeNode = dynamic_cast<MeshNode*>(Add("generator.pharma.Tube"));
+    ASSERT_TRUE(tubeNode);
+    tubeNode->FitToImages();
+    IGenerator* tube = tubeNode->GetGenerator();
+    EXPECT_NEAR(tube->property("diameter").toFloat(), 3.0f, 2e-3);
+    EXPECT_NEAR(tube->property("length").toFloat(), 15.0f, 1e-3);
+
+    MeshNode* packNode = dynamic_cast<MeshNode*>(Add("generator.pharma.Pills"));
+    ASSERT_TRUE(packNode);
+    packNode->FitToImages();
+    IGenerator* pack = packNode->GetGenerator();
+    EXPECT_NEAR(pack->property("gap").toFloat(), 1.0f, 1e-3);
+    EXPECT_NEAR(pack->property("rowGap").toFloat(), 1.0f, 1e-3);
+    ASSERT_TRUE(pack->setProperty("bend1", 0.0f));
+    ASSERT_TRUE(pack->setProperty("bend2", 0.0f));
+    // The whole back foil, rim included, takes the picture's 15 x 5.9.
+    const TBBox<float> back = BoundsOf(PartsOf(packNode), "Back");
+    EXPECT_NEAR(back.max.x - back.min.x, 15.0f, 1e-2);
+    EXPECT_NEAR(back.max.y - back.min.y, 5.9f, 1e-2);
 }
 
 } // namespace
