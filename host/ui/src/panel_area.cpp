@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QTabBar>
@@ -16,6 +17,12 @@ static QString ButtonId(const QWidget* pane)
     return pane->property("buttonId").toString();
 }
 
+// The title label a pane shows above its content itself (the shapes panel has one).
+static QLabel* OwnTitle(const QWidget* pane)
+{
+    return pane ? pane->findChild<QLabel*>(QStringLiteral("panelTitle")) : nullptr;
+}
+
 PanelArea::PanelArea(QMainWindow* window, int dockArea, const QString& title, const QString& objectName)
     : QObject(window)
 {
@@ -23,6 +30,9 @@ PanelArea::PanelArea(QMainWindow* window, int dockArea, const QString& title, co
     dock_ = new QDockWidget(title, window);
     dock_->setObjectName(objectName);
     dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // The tabs and the panes name what the side shows: no caption above them. The title stays
+    // the dock's window title (the window's dock menu shows it).
+    dock_->setTitleBarWidget(new QWidget(dock_));
     tabs_ = new QTabWidget(dock_);
     tabs_->setObjectName(objectName + QStringLiteral("Tabs"));
     tabs_->setDocumentMode(true);
@@ -111,6 +121,9 @@ bool PanelArea::Remove(QWidget* pane)
         delete entry.page;
     }
     pane->setParent(nullptr);
+    if (QLabel* title = OwnTitle(pane)) {
+        title->setVisible(true);
+    }
     UpdateVisibility();
     return true;
 }
@@ -221,7 +234,17 @@ bool PanelArea::eventFilter(QObject* watched, QEvent* event)
 
 void PanelArea::UpdateVisibility()
 {
-    if (dock_ && tabs_) {
-        dock_->setVisible(tabs_->count() > 0);
+    if (!dock_ || !tabs_) {
+        return;
+    }
+    dock_->setVisible(tabs_->count() > 0);
+    // Each pane shows its title once: a lone pane with its own title label shows that label and
+    // no tab; otherwise the tabs name the panes and their own labels are hidden.
+    const bool lone = entries_.size() == 1 && OwnTitle(entries_.front().pane) != nullptr;
+    tabs_->tabBar()->setVisible(!lone);
+    for (const Entry& e : entries_) {
+        if (QLabel* title = OwnTitle(e.pane)) {
+            title->setVisible(lone);
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <hostui/panel_area.h>
 #include <hostui/window_user_interface.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QScrollArea>
@@ -156,6 +157,70 @@ TEST_F(PanelAreaTest, APaneGivenAgainMovesToItsNewPlace)
     EXPECT_EQ(TabTexts(window->Panels(MainWindow::kLeftSide)), (QStringList{"Other"}));
     EXPECT_EQ(TabTexts(window->Panels(MainWindow::kRightSide)), (QStringList{"Wanderer"}));
     EXPECT_EQ(window->Panels(MainWindow::kRightSide)->Tabs()->widget(0), pane);
+}
+
+// A pane that shows its own title above its content, as the shapes panel does.
+QWidget* TitledPane(const QString& title, const QString& buttonId)
+{
+    auto* pane = new QWidget;
+    pane->setWindowTitle(title);
+    pane->setProperty("buttonId", buttonId);
+    auto* label = new QLabel(title, pane);
+    label->setObjectName(QStringLiteral("panelTitle"));
+    return pane;
+}
+
+QLabel* OwnTitle(QWidget* pane)
+{
+    return pane->findChild<QLabel*>(QStringLiteral("panelTitle"));
+}
+
+TEST_F(PanelAreaTest, EachPaneShowsItsTitleOnce)
+{
+    MainWindow* window = OpenWindow();
+    window->show();
+    IUserInterface* ui = window->UserInterfaceObject();
+    PanelArea* left = window->Panels(MainWindow::kLeftSide);
+    PanelArea* right = window->Panels(MainWindow::kRightSide);
+    QTabBar* leftTabs = left->Tabs()->tabBar();
+
+    // No caption above the tabs: the dock's title bar is empty.
+    for (PanelArea* area : {left, right}) {
+        ASSERT_NE(area->Dock()->titleBarWidget(), nullptr);
+        EXPECT_TRUE(area->Dock()->titleBarWidget()->findChildren<QWidget*>().isEmpty());
+    }
+
+    // A lone pane with its own title: the label names it, no tab does.
+    QWidget* shapes = TitledPane(QStringLiteral("Shapes"), QStringLiteral("shapes"));
+    ui->AddPanel(shapes, 1, 10, false);
+    QApplication::processEvents();
+    EXPECT_FALSE(leftTabs->isVisible());
+    EXPECT_TRUE(OwnTitle(shapes)->isVisible());
+
+    // With a second pane the tabs name both, and the label would repeat its tab.
+    QWidget* camera = Pane(QStringLiteral("Camera"), QStringLiteral("camera"));
+    ui->AddPanel(camera, 1, 50, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(leftTabs->isVisible());
+    EXPECT_FALSE(OwnTitle(shapes)->isVisible());
+    EXPECT_EQ(TabTexts(left), (QStringList{"Shapes", "Camera"}));
+
+    delete camera;
+    QApplication::processEvents();
+    EXPECT_FALSE(leftTabs->isVisible());
+    EXPECT_TRUE(OwnTitle(shapes)->isVisible());
+
+    // A lone pane without a title of its own keeps its tab.
+    ui->AddPanel(Pane(QStringLiteral("Scene"), QStringLiteral("scene")), 0, 10, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(right->Tabs()->tabBar()->isVisible());
+
+    // A pane taken out to the other side gets its own label back there.
+    ui->AddPanel(shapes, 0, 20, false);
+    QApplication::processEvents();
+    EXPECT_TRUE(right->Tabs()->tabBar()->isVisible());
+    EXPECT_FALSE(OwnTitle(shapes)->isVisible());
+    EXPECT_EQ(TabTexts(right), (QStringList{"Scene", "Shapes"}));
 }
 
 TEST_F(PanelAreaTest, PanesGoWithTheWindow)
