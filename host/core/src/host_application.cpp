@@ -29,6 +29,7 @@
 #include <vorta/Scene.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <memory>
 
@@ -112,8 +113,11 @@ HostApplication::HostApplication(const HostApplicationOptions& options) : option
     documents_.reset(new DocumentsManager(this));
 
     // The host's own palette entry: an imported model.
+    // Pictures need a GUI application; a program without one lists the entry without its icon.
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     generators_->RegisterGenerator(QStringLiteral("generator.external.model"),
-                                   QStringLiteral("Import Model\u2026"), QPixmap());
+                                   QStringLiteral("Import Model\u2026"),
+                                   gui ? QPixmap(QStringLiteral(":/host/import-model.png")) : QPixmap());
 
     SetExternalModelImporter([this](IScene* scene) {
         HostScene* target = qobject_cast<HostScene*>(scene);

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -82,6 +83,10 @@ const int kFileQuit = 100;
 const int kEditUndo = 0;
 const int kEditRedo = 1;
 const int kEditPreferences = 1000;
+const int kViewFloorGrid = 100;
+const int kViewWireframe = 101;
+const char kShowFloorGridKey[] = "MainWindow/ShowFloorGrid";
+const char kShowWireframeKey[] = "MainWindow/ShowWireframe";
 
 } // namespace
 
@@ -184,7 +189,9 @@ void MainWindow::BuildMenus()
 {
     BuildFileMenu(menus_->AddTopMenu(QStringLiteral("&File"), MenuModel::kFileOrder));
     BuildEditMenu(menus_->AddTopMenu(QStringLiteral("&Edit"), MenuModel::kEditOrder));
-    BuildViewMenu(menus_->AddTopMenu(QStringLiteral("&View"), MenuModel::kViewOrder));
+    QMenu* view = menus_->AddTopMenu(QStringLiteral("&View"), MenuModel::kViewOrder);
+    BuildViewMenu(view);
+    BuildViewToggles(view);
     BuildToolsMenu(menus_->AddTopMenu(QStringLiteral("&Tools"), MenuModel::kToolsOrder));
     QMenu* help = menus_->AddTopMenu(QStringLiteral("&Help"), MenuModel::kHelpOrder);
     if (documents_) {
@@ -245,6 +252,7 @@ void MainWindow::BuildFileMenu(QMenu* menu)
 
     auto* import = new QAction(QStringLiteral("&Import Model..."), this);
     import->setObjectName(QStringLiteral("actionImportModel"));
+    import->setIcon(QIcon(QStringLiteral(":/host/import-model.png")));
     connect(import, &QAction::triggered, this, &MainWindow::ImportModel);
     file->Insert(import, kFileImport);
 
@@ -387,6 +395,63 @@ void MainWindow::BuildViewMenu(QMenu* menu)
         auto* separator = new QAction(this);
         separator->setSeparator(true);
         view->Insert(separator, 99);
+    }
+}
+
+void MainWindow::BuildViewToggles(QMenu* menu)
+{
+    AddSettingToggle(menu, QStringLiteral("Show Floor &Grid"), QStringLiteral("actionShowFloorGrid"),
+                     QLatin1String(kShowFloorGridKey), true, kViewFloorGrid);
+    AddSettingToggle(menu, QStringLiteral("Show &Wireframe"), QStringLiteral("actionShowWireframe"),
+                     QLatin1String(kShowWireframeKey), false, kViewWireframe);
+    if (ISettings* settings = application_ ? application_->Settings() : nullptr) {
+        connect(settings, &ISettings::onValueChanged, this, &MainWindow::OnSettingChanged);
+    }
+}
+
+QAction* MainWindow::AddSettingToggle(QMenu* menu, const QString& text, const QString& objectName,
+                                      const QString& key, bool defaultValue, int place)
+{
+    ISettings* settings = application_ ? application_->Settings() : nullptr;
+    auto* action = new QAction(text, this);
+    action->setObjectName(objectName);
+    action->setCheckable(true);
+    action->setData(key);
+    action->setChecked(settings ? QVariantToBool(settings->Value(key, defaultValue)) : defaultValue);
+    action->setEnabled(settings != nullptr);
+    connect(action, &QAction::toggled, this, [this, key](bool on) {
+        if (application_ && application_->Settings()) {
+            application_->Settings()->SetValue(key, on);
+        }
+    });
+    settingToggles_.append(action);
+    OrderedActions::Of(menu)->Insert(action, place);
+    return action;
+}
+
+void MainWindow::OnSettingChanged(const QString& key, const QVariant& value)
+{
+    for (QAction* action : settingToggles_) {
+        if (action->data().toString() == key) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(QVariantToBool(value));
+        }
+    }
+    // The GL view reads the wireframe setting when it is made: every window makes its view again,
+    // from the event loop, since the change may come from inside the view's own handlers.
+    if (key == QLatin1String(kShowWireframeKey)) {
+        QTimer::singleShot(0, this, &MainWindow::RebuildView);
+    }
+}
+
+void MainWindow::RebuildView()
+{
+    if (driverId_.isEmpty()) {
+        return;
+    }
+    IDisplayDriver* driver = nullptr;
+    if (QWidget* view = MakeView(driverId_, &driver)) {
+        InstallView(view, driver, driverId_);
     }
 }
 

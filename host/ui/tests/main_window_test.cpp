@@ -16,6 +16,7 @@
 
 #include <foundation/CreatableType.h>
 
+#include <vorta/Generators.h>
 #include <vorta/Images.h>
 #include <vorta/Scene.h>
 #include <vorta/Serialization.h>
@@ -28,10 +29,12 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -145,6 +148,64 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrder)
                            "|", "|", "Render..."}));
 }
 
+TEST_F(MainWindowTest, ThePlugInsButtonsGetTheHostsIcons)
+{
+    MainWindow* window = OpenWindow();
+    IUserInterface* ui = window->UserInterfaceObject();
+    const QStringList ids{"gizmoselect",  "gizmomove",    "gizmorotate", "gizmoscale", "gizmocamera",
+                          "Render",       "Animation",    "Transition",  "Batch",      "QueuedRenderings",
+                          "MakeSnapshot", "EasyLighting", "FitToView"};
+    QList<QImage> seen;
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        auto* action = new QAction(id);
+        action->setProperty("buttonId", id);
+        ui->AddToolbarButton(action, 10);
+        EXPECT_FALSE(action->icon().isNull());
+        const QImage image = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(24, 24));
+        // Something is drawn, and not the picture of another button.
+        int opaque = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                opaque += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(opaque, 24);
+        EXPECT_FALSE(seen.contains(image));
+        seen.append(image);
+    }
+
+    // An action's own icon stays; an id the host has no picture for gets none.
+    auto* own = new QAction(QStringLiteral("Own"));
+    own->setProperty("buttonId", QStringLiteral("Render"));
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    own->setIcon(QIcon(red));
+    ui->AddToolbarButton(own, 20);
+    EXPECT_EQ(own->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(Qt::red).rgb());
+    auto* unknown = new QAction(QStringLiteral("Unknown"));
+    unknown->setProperty("buttonId", QStringLiteral("NoSuchButton"));
+    ui->AddToolbarButton(unknown, 20);
+    EXPECT_TRUE(unknown->icon().isNull());
+}
+
+TEST_F(MainWindowTest, TheHostsModelImportHasItsIcon)
+{
+    MainWindow* window = OpenWindow();
+    auto* import = window->findChild<QAction*>(QStringLiteral("actionImportModel"));
+    ASSERT_NE(import, nullptr);
+    EXPECT_FALSE(import->icon().isNull());
+    bool found = false;
+    for (const GeneratorInfo& info : host->Generators()->Generators()) {
+        if (info.id == QStringLiteral("generator.external.model")) {
+            found = true;
+            EXPECT_EQ(info.icon.size(), QSize(48, 48));
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(MainWindowTest, TheViewOfTheLowestOrderIsAttachedToTheDocument)
 {
     host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.other"),
@@ -166,7 +227,8 @@ TEST_F(MainWindowTest, TheViewOfTheLowestOrderIsAttachedToTheDocument)
               static_cast<IDisplayDriver*>(view));
     // The View menu lists the drivers by order, the current one checked.
     QMenu* viewMenu = TopMenu(window, QStringLiteral("View"));
-    EXPECT_EQ(Texts(viewMenu->actions()), (QStringList{"Fake", "Other", "|"}));
+    EXPECT_EQ(Texts(viewMenu->actions()),
+              (QStringList{"Fake", "Other", "|", "Show Floor Grid", "Show Wireframe"}));
     EXPECT_TRUE(viewMenu->actions()[0]->isChecked());
     EXPECT_FALSE(viewMenu->actions()[1]->isChecked());
 }
@@ -188,6 +250,72 @@ TEST_F(MainWindowTest, TheViewMenuSwitchesDrivers)
     EXPECT_EQ(window->Hub()->GetDisplayDriver(), static_cast<IDisplayDriver*>(other));
     EXPECT_TRUE(viewMenu->actions()[1]->isChecked());
     EXPECT_FALSE(viewMenu->actions()[0]->isChecked());
+}
+
+TEST_F(MainWindowTest, TheViewTogglesShowAndWriteTheirSettings)
+{
+    struct
+    {
+        const char* objectName;
+        const char* key;
+        bool byDefault;
+    } cases[] = {
+        {"actionShowFloorGrid", "MainWindow/ShowFloorGrid", true},
+        {"actionShowWireframe", "MainWindow/ShowWireframe", false},
+    };
+    ISettings* settings = host->Settings();
+    MainWindow* first = OpenWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* toggle = first->findChild<QAction*>(QString::fromLatin1(c.objectName));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->isCheckable());
+        EXPECT_TRUE(TopMenu(first, QStringLiteral("View"))->actions().contains(toggle));
+        EXPECT_EQ(toggle->isChecked(), c.byDefault);
+
+        toggle->trigger();
+        // Stored as a bool: the GL view reads one key with toInt, the other with toBool.
+        const QVariant stored = settings->Value(QString::fromLatin1(c.key));
+        EXPECT_EQ(stored.type(), QVariant::Bool);
+        EXPECT_EQ(stored.toBool(), !c.byDefault);
+        EXPECT_EQ(stored.toInt(), c.byDefault ? 0 : 1);
+
+        // A window opened later shows the stored value; a change made elsewhere reaches both.
+        MainWindow* second = OpenWindow();
+        auto* other = second->findChild<QAction*>(QString::fromLatin1(c.objectName));
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->isChecked(), !c.byDefault);
+        settings->SetValue(QString::fromLatin1(c.key), c.byDefault);
+        EXPECT_EQ(toggle->isChecked(), c.byDefault);
+        EXPECT_EQ(other->isChecked(), c.byDefault);
+        EXPECT_EQ(settings->Value(QString::fromLatin1(c.key)).toBool(), c.byDefault);
+    }
+}
+
+TEST_F(MainWindowTest, AWireframeChangeGivesEachWindowANewView)
+{
+    host->DisplayDrivers()->RegisterDisplayDriver(QStringLiteral("drivers.display.test.fake"),
+                                                  QStringLiteral("Fake"), 100);
+    Document* document = nullptr;
+    MainWindow* window = OpenWindow(&document);
+    QPointer<QWidget> before = window->View();
+    ASSERT_NE(qobject_cast<FakeView*>(before.data()), nullptr);
+
+    // The grid is followed by the view itself.
+    window->findChild<QAction*>(QStringLiteral("actionShowFloorGrid"))->trigger();
+    Settle();
+    EXPECT_EQ(window->View(), before.data());
+
+    window->findChild<QAction*>(QStringLiteral("actionShowWireframe"))->trigger();
+    Settle();
+    EXPECT_TRUE(before.isNull());
+    auto* view = qobject_cast<FakeView*>(window->View());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->attachCount, 1);
+    EXPECT_EQ(view->scene, document->Scene());
+    EXPECT_EQ(window->Hub()->View(), view);
+    EXPECT_EQ(window->DriverId(), QStringLiteral("drivers.display.test.fake"));
+    EXPECT_TRUE(TopMenu(window, QStringLiteral("View"))->actions()[0]->isChecked());
 }
 
 TEST_F(MainWindowTest, ADriverThatFailsGivesWayToTheNext)

@@ -6,6 +6,7 @@
 
 #include <vorta/UserInterface.h>
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -82,7 +83,16 @@ private:
     void BuildFileMenu(QMenu* menu);
     void BuildEditMenu(QMenu* menu);
     void BuildViewMenu(QMenu* menu);
+    // "Show Floor Grid" and "Show Wireframe".
+    void BuildViewToggles(QMenu* menu);
     void BuildToolsMenu(QMenu* menu);
+    // A checkable View command bound to a bool setting: it shows the stored value, writes the
+    // user's choice and follows changes made elsewhere (another window, the preferences).
+    QAction* AddSettingToggle(QMenu* menu, const QString& text, const QString& objectName, const QString& key,
+                              bool defaultValue, int place);
+    void OnSettingChanged(const QString& key, const QVariant& value);
+    // A new view of the current driver: views take some settings only when they are made.
+    void RebuildView();
     void FillRecentMenu();
     void CreateInitialView();
     // Makes and attaches the view of one driver; null (and logged) on failure.
@@ -114,6 +124,7 @@ private:
     QToolBar* toolBar_;
     QMenu* recentMenu_ = nullptr;
     QActionGroup* viewGroup_ = nullptr;
+    QList<QAction*> settingToggles_;
     QPointer<QWidget> view_;
     IDisplayDriver* driver_ = nullptr;
     QString driverId_;
