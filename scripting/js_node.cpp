@@ -68,16 +68,16 @@ void JSNode::setNodeType(int)
     RaiseScriptError(engine(), QStringLiteral("can't change the node type"));
 }
 
-bool JSNode::nodeVisible() const
+QScriptValue JSNode::nodeVisible() const
 {
-    return node && node->IsVisible();
+    return QScriptValue(node && node->IsVisible());
 }
 
-void JSNode::setNodeVisible(bool visible)
+void JSNode::setNodeVisible(const QScriptValue& visible)
 {
     if (!Writable())
         return;
-    GuardHostCall(engine(), [&] { node->SetVisible(visible); });
+    WriteBoolValue(engine(), visible, "visible", [this](bool v) { node->SetVisible(v); });
 }
 
 QScriptValue JSNode::parentNode() const
@@ -254,7 +254,9 @@ QScriptValue JSMeshNode::material(const QString& name)
 
 // ---- JSLightNode
 
-JSLightNode::JSLightNode(INode* node) : JSNode(node), light(node ? qobject_cast<ILightNode*>(node) : nullptr) {}
+JSLightNode::JSLightNode(INode* node) : JSNode(node), light(node ? qobject_cast<ILightNode*>(node) : nullptr)
+{
+}
 
 template <typename Setter> void JSLightNode::WriteFinite(const char* name, float value, Setter setter)
 {
@@ -276,7 +278,8 @@ QScriptValue JSLightNode::attenuationEnabled() const
 void JSLightNode::setAttenuationEnabled(const QScriptValue& value)
 {
     if (Alive() && Light())
-        WriteBoolValue(engine(), value, "attenuationEnabled", [this](bool v) { Light()->SetAttenuationEnabled(v); });
+        WriteBoolValue(engine(), value, "attenuationEnabled",
+                       [this](bool v) { Light()->SetAttenuationEnabled(v); });
 }
 
 float JSLightNode::attenuationStart() const

@@ -21,7 +21,7 @@ class JSNode : public QObject, public QScriptable
     Q_OBJECT
     Q_PROPERTY(QString name READ nodeName WRITE setNodeName)
     Q_PROPERTY(int type READ nodeType WRITE setNodeType)
-    Q_PROPERTY(bool visible READ nodeVisible WRITE setNodeVisible)
+    Q_PROPERTY(QScriptValue visible READ nodeVisible WRITE setNodeVisible)
     Q_PROPERTY(QScriptValue parent READ parentNode WRITE setParentNode)
     Q_PROPERTY(QScriptValue children READ childNodes)
     Q_PROPERTY(QScriptValue scene READ nodeScene WRITE setNodeScene)
@@ -40,8 +40,9 @@ public:
     void setNodeName(const QString& name);
     int nodeType() const;
     void setNodeType(int type);
-    bool nodeVisible() const;
-    void setNodeVisible(bool visible);
+    QScriptValue nodeVisible() const;
+    // Only a boolean is taken: a string such as 'no' would otherwise read as true.
+    void setNodeVisible(const QScriptValue& visible);
     QScriptValue parentNode() const;
     void setParentNode(const QScriptValue& value);
     QScriptValue childNodes() const;
