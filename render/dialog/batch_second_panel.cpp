@@ -37,6 +37,12 @@ bool LessByBaseName(const QString& a, const QString& b)
     return SortKey(a) < SortKey(b);
 }
 
+BatchSecondPanel::ImageChooser& Chooser()
+{
+    static BatchSecondPanel::ImageChooser chooser;
+    return chooser;
+}
+
 } // namespace
 
 BatchSecondPanel::BatchSecondPanel(IScene* scene, IDocumentContext* document, QWidget* parent)
@@ -162,10 +168,16 @@ void BatchSecondPanel::AddImage(const QString& path)
     emit buttonNextEnabled(list_->count() > 0);
 }
 
+void BatchSecondPanel::SetImageChooser(const ImageChooser& chooser)
+{
+    Chooser() = chooser;
+}
+
 void BatchSecondPanel::onAdd()
 {
-    const QString path =
-        ShowOpenDialogForImages(ImageManager(), document_ ? document_->UserInterface() : nullptr, QString());
+    IUserInterface* ui = document_ ? document_->UserInterface() : nullptr;
+    const QString path = Chooser() ? Chooser()(ImageManager(), ui, QString())
+                                   : ShowOpenDialogForImages(ImageManager(), ui, QString());
     if (path.isEmpty() || IsListed(path))
         return;
     AddImage(path);

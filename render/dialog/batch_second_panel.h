@@ -6,8 +6,12 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class Button;
 class IDocumentContext;
+class IImageManager;
+class IUserInterface;
 class IScene;
 class ListWidget;
 class QDropEvent;
@@ -32,6 +36,11 @@ public:
     // Whether the list holds the file already: a row of the same file name, ignoring case,
     // whose path names the same file.
     bool IsListed(const QString& path) const;
+
+    // How "+" asks the user for a picture: the host's open dialog (ShowOpenDialogForImages)
+    // unless a test puts its own answer in; an empty function restores the dialog.
+    typedef std::function<QString(IImageManager*, IUserInterface*, const QString& folder)> ImageChooser;
+    static void SetImageChooser(const ImageChooser& chooser);
 
 private slots:
     void onAdd();
