@@ -185,7 +185,8 @@ int RunCartana(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!line.error.isEmpty()) {
-        err << "cartana: " << line.error << "\n\n" << CommandLine::Usage();
+        // The usage is for --help; after a mistake one line says what it was.
+        err << "cartana: " << line.error << "\nRun 'cartana --help' for usage.\n";
         err.flush();
         return 2;
     }

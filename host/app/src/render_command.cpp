@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QTextStream>
 #include <exception>
@@ -20,6 +21,24 @@
 #include <unistd.h>
 
 const char* const RenderCommand::kDefaultRenderer = "renderer.builtin.raytracer";
+
+namespace {
+
+// The OpenGL renderers' ids; their plug-in registers them only when its hardware check passes.
+const char kOpenGLRendererPrefix[] = "renderer.gl.";
+
+QString WhyNoOpenGLRenderer()
+{
+    QOpenGLContext context;
+    if (!context.create()) {
+        return QStringLiteral("the OpenGL renderer needs a display with OpenGL, and none is available here "
+                              "(run with a display, for example under xvfb-run)");
+    }
+    return QStringLiteral("the OpenGL renderer is not loaded, or this display's OpenGL failed its check "
+                          "(the log says which)");
+}
+
+} // namespace
 const QSize RenderCommand::kDefaultSize(800, 600);
 
 namespace {
@@ -171,9 +190,12 @@ int RenderCommand::Run(const RenderRequest& request)
     }
     if (!known) {
         const QStringList ids = renderers->RendererIds();
-        return Fail(
-            QStringLiteral("Unknown renderer \"%1\" (available: %2)")
-                .arg(rendererId, ids.isEmpty() ? QStringLiteral("none") : ids.join(QStringLiteral(", "))));
+        const QString available = ids.isEmpty() ? QStringLiteral("none") : ids.join(QStringLiteral(", "));
+        if (rendererId.startsWith(QLatin1String(kOpenGLRendererPrefix), Qt::CaseInsensitive)) {
+            return Fail(QStringLiteral("Renderer \"%1\" is not available: %2 (available: %3)")
+                            .arg(rendererId, WhyNoOpenGLRenderer(), available));
+        }
+        return Fail(QStringLiteral("Unknown renderer \"%1\" (available: %2)").arg(rendererId, available));
     }
 
     DocumentRelease document{nullptr};

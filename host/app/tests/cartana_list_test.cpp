@@ -80,11 +80,18 @@ TEST(CartanaCommandLine, UsageErrorsExitWithTwo)
     const RunResult run = RunCartana({QStringLiteral("--no-such-option")}, settings);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Unknown option \"--no-such-option\"")));
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Usage:")));
+    // One line for the mistake, one pointing at the usage; the usage itself is for --help.
+    EXPECT_EQ(
+        run.err.trimmed().split(QLatin1Char('\n')),
+        (QStringList{"cartana: Unknown option \"--no-such-option\"", "Run 'cartana --help' for usage."}))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
 
     const RunResult help = RunCartana({QStringLiteral("--help")}, settings);
     EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Usage:")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("cartana render <project>")));
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 }
 
 } // namespace

@@ -120,6 +120,30 @@ TEST_F(CartanaRender, AnUnknownRendererIsToldWithTheAvailableOnes)
     EXPECT_TRUE(run.err.contains(QStringLiteral("renderer.test.solid"))) << run.err.toStdString();
 }
 
+// The OpenGL renderer registers nothing where OpenGL cannot run: without a display the user is
+// told that, not only that the id is unknown.
+TEST_F(CartanaRender, TheOpenGLRendererWithoutADisplayIsToldSo)
+{
+    QStringList all{QStringLiteral("render"),
+                    work.filePath(QStringLiteral("plain.rkscene")),
+                    "-o",
+                    Output(QStringLiteral("gl.png")),
+                    "--renderer",
+                    "renderer.gl.advanced",
+                    "--plugins",
+                    plugins.path()};
+    const RunResult run =
+        RunCartana(all, work, {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+    ASSERT_FALSE(run.crashed) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Renderer \"renderer.gl.advanced\" is not available")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("needs a display"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("renderer.test.solid"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Unknown renderer"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Output(QStringLiteral("gl.png"))));
+}
+
 TEST_F(CartanaRender, ASynchronousRendererWritesThePicture)
 {
     const RunResult run = Render(QStringLiteral("plain.rkscene"), {"-o", Output("box.png"), "--renderer",

@@ -59,8 +59,10 @@ struct RunResult
     QString err;
 };
 
-// Runs cartana with the arguments, its settings in folder.
-inline RunResult RunCartana(const QStringList& arguments, const QTemporaryDir& settingsFolder)
+// Runs cartana with the arguments, its settings in folder, without the environment variables
+// named in unset.
+inline RunResult RunCartana(const QStringList& arguments, const QTemporaryDir& settingsFolder,
+                            const QStringList& unset = QStringList())
 {
     QProcess process;
     QStringList all = arguments;
@@ -68,6 +70,9 @@ inline RunResult RunCartana(const QStringList& arguments, const QTemporaryDir& s
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("CARTANA_PLUGIN_PATH"));
+    for (const QString& name : unset) {
+        environment.remove(name);
+    }
     // The log file goes beside the settings, not into the user's data folder.
     environment.insert(QStringLiteral("CARTANA_LOG_FILE"),
                        settingsFolder.filePath(QStringLiteral("cartana.log")));
