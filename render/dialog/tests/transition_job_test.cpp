@@ -256,4 +256,22 @@ TEST_F(TransitionJobTest, FramesTypedWithoutFinishingTheEditAreCountedAsTheFligh
     EXPECT_EQ(job.metadata.value("render.trans_anim_frames"), QVariant(2));
 }
 
+TEST_F(TransitionJobTest, AFlightWithoutFramesQueuesNoJob)
+{
+    // A wizard finished without leaving the frames page keeps what was typed; text that is no
+    // number would give a job that renders nothing.
+    TakeBoth();
+    RenderingWizard wizard(nullptr);
+    auto* first = new TransSnapsFirstPanel(scene->GetSnapshotManager(), scene, nullptr);
+    auto* second = new TransSnapsSecondPanel(first, scene->GetSnapshotManager(), scene, nullptr);
+    wizard.AddPanel(first);
+    wizard.AddPanel(second);
+    wizard.AddPanel(new RenderingParametersPanel(scene, 2, nullptr));
+    second->findChild<QLineEdit*>(QStringLiteral("frames"))->setText(QStringLiteral("abc"));
+    ASSERT_EQ(second->GetFrames(), 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(listener, "onSnapTransDlgOk", Q_ARG(RenderingWizard*, &wizard)));
+    EXPECT_TRUE(Jobs()->enqueued.empty());
+    EXPECT_EQ(ui->messages, QStringList{"Error enqueuing job:\nThe job has nothing to render"});
+}
+
 } // namespace

@@ -216,4 +216,20 @@ TEST_F(TurntableJobTest, TheNextWizardOpensWithTheStoredGrid)
     EXPECT_FLOAT_EQ(hEnd, 180.0f);
 }
 
+TEST_F(TurntableJobTest, AGridWithoutPositionsQueuesNoJob)
+{
+    // A wizard finished without leaving the grid page keeps what was typed; a count of 0 would
+    // give a job that renders nothing.
+    RenderingWizard wizard(nullptr);
+    auto* grid = new AnimationParametersPanel(scene, nullptr);
+    wizard.AddPanel(grid);
+    wizard.AddPanel(new RenderingParametersPanel(scene, 2, nullptr));
+    grid->findChildren<QLineEdit*>().at(2)->setText(QStringLiteral("0"));
+    ASSERT_EQ(grid->GetHSteps(), 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(listener, "onAnimDlgOk", Q_ARG(RenderingWizard*, &wizard)));
+    EXPECT_TRUE(Jobs()->enqueued.empty());
+    EXPECT_EQ(ui->messages, QStringList{"Error enqueuing job:\nThe job has nothing to render"});
+    EXPECT_EQ(scene->GetMetadata("render.h_steps"), QVariant(0));
+}
+
 } // namespace
