@@ -5,7 +5,8 @@
 #include <vorta/Exceptions.h>
 #include <vorta/Logging.h>
 
-JSAction::JSAction(const QString& text, const QScriptValue& function) : QAction(text, nullptr), function(function)
+JSAction::JSAction(const QString& text, const QScriptValue& function)
+    : QAction(text, nullptr), function(function)
 {
     connect(this, &QAction::triggered, this, &JSAction::onTrigger);
 }

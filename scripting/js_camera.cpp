@@ -89,7 +89,8 @@ QScriptValue JSFreeCameraNode::apertureSize() const
 
 void JSFreeCameraNode::setApertureSize(const QScriptValue& value)
 {
-    WriteFloatValue(engine(), value, "apertureSize", 0.0f, 5.0f, [this](float v) { camera->SetApertureSize(v); });
+    WriteFloatValue(engine(), value, "apertureSize", 0.0f, 5.0f,
+                    [this](float v) { camera->SetApertureSize(v); });
 }
 
 void JSFreeCameraNode::setAngles(float h, float v)
@@ -99,7 +100,8 @@ void JSFreeCameraNode::setAngles(float h, float v)
 
 QScriptValue JSFreeCameraNode::equals(const QScriptValue& n)
 {
-    const JSFreeCameraNode* other = parseScriptValueToObject<JSFreeCameraNode>(n, "equals()", "camera", engine());
+    const JSFreeCameraNode* other =
+        parseScriptValueToObject<JSFreeCameraNode>(n, "equals()", "camera", engine());
     if (!other)
         return QScriptValue();
     return QScriptValue(other->camera == camera);

@@ -157,7 +157,8 @@ QScriptValue colorConstructor(QScriptContext* context, QScriptEngine* engine)
 
     if (count == 4) {
         if (!allNumbers(4))
-            return context->throwError("unsupported parameters, expected color(float r, float g, float b, float a)");
+            return context->throwError(
+                "unsupported parameters, expected color(float r, float g, float b, float a)");
         float r = number(0), g = number(1), b = number(2), a = number(3);
         normalizeColorComponents(r, g, b, a);
         return colorToScriptValue(ColorF{r, g, b, a}, engine);

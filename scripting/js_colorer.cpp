@@ -10,8 +10,7 @@ const int kInComment = 1;
 } // namespace
 
 JSColorer::JSColorer(QTextDocument* document)
-    : QSyntaxHighlighter(document),
-      commentStartExpression(QStringLiteral("/\\*")),
+    : QSyntaxHighlighter(document), commentStartExpression(QStringLiteral("/\\*")),
       commentEndExpression(QStringLiteral("\\*/"))
 {
     plainTextFormat.setForeground(Qt::darkGreen);
@@ -29,7 +28,8 @@ JSColorer::JSColorer(QTextDocument* document)
     };
     add(QStringLiteral("."), plainTextFormat);
     add(QStringLiteral("\\b[0-9]+\\b"), numberFormat);
-    const char* const keywords[] = {"engine", "function", "var", "return", "if", "else", "null", "switch", "case"};
+    const char* const keywords[] = {"engine", "function", "var",    "return", "if",
+                                    "else",   "null",     "switch", "case"};
     for (const char* keyword : keywords)
         add(QStringLiteral("\\b%1\\b").arg(QLatin1String(keyword)), keywordFormat);
     add(QStringLiteral("\\bQ[A-Za-z]+\\b"), classFormat);

@@ -7,7 +7,8 @@ JSEdit::JSEdit(QWidget* parent) : QPlainTextEdit(parent), colorer(new JSColorer(
     colorer->setDocument(document());
 }
 
-JSEdit::JSEdit(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent), colorer(new JSColorer(nullptr))
+JSEdit::JSEdit(const QString& text, QWidget* parent)
+    : QPlainTextEdit(text, parent), colorer(new JSColorer(nullptr))
 {
     colorer->setDocument(document());
 }

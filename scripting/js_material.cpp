@@ -59,9 +59,11 @@ QScriptValue JSMaterial::Colour(const ColorF& value) const
     return colorToScriptValue(value, engine());
 }
 
-template <typename Setter> void JSMaterial::WriteColour(const QScriptValue& value, const char* name, Setter setter)
+template <typename Setter>
+void JSMaterial::WriteColour(const QScriptValue& value, const char* name, Setter setter)
 {
-    const JSColorF* colour = parseScriptValueToObject<JSColorF>(value, QString::fromLatin1(name), "color", engine());
+    const JSColorF* colour =
+        parseScriptValueToObject<JSColorF>(value, QString::fromLatin1(name), "color", engine());
     if (colour) {
         const ColorF c = colour->Value();
         GuardHostCall(engine(), [&] { setter(c); });
@@ -150,7 +152,8 @@ void JSMaterial::setPhysicalReflection(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteBoolValue(engine(), value, "physicalReflection", [this](bool v) { material->SetPhysicalReflection(v); });
+    WriteBoolValue(engine(), value, "physicalReflection",
+                   [this](bool v) { material->SetPhysicalReflection(v); });
 }
 
 QScriptValue JSMaterial::fresnelReflection() const
@@ -164,7 +167,8 @@ void JSMaterial::setFresnelReflection(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteBoolValue(engine(), value, "fresnelReflection", [this](bool v) { material->SetFresnelReflection(v); });
+    WriteBoolValue(engine(), value, "fresnelReflection",
+                   [this](bool v) { material->SetFresnelReflection(v); });
 }
 
 QScriptValue JSMaterial::reflectionLevel() const
@@ -193,7 +197,8 @@ void JSMaterial::setReflectionBlur(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "reflectionBlur", 0.0f, 1.0f, [this](float v) { material->SetReflectionBlur(v); });
+    WriteFloatValue(engine(), value, "reflectionBlur", 0.0f, 1.0f,
+                    [this](float v) { material->SetReflectionBlur(v); });
 }
 
 QScriptValue JSMaterial::refractionBlur() const
@@ -207,7 +212,8 @@ void JSMaterial::setRefractionBlur(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "refractionBlur", 0.0f, 1.0f, [this](float v) { material->SetRefractionBlur(v); });
+    WriteFloatValue(engine(), value, "refractionBlur", 0.0f, 1.0f,
+                    [this](float v) { material->SetRefractionBlur(v); });
 }
 
 QScriptValue JSMaterial::reflectionSamples() const
@@ -221,7 +227,8 @@ void JSMaterial::setReflectionSamples(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteIntValue(engine(), value, "reflectionSamples", 1, 8, [this](int v) { material->SetReflectionSamples(v); });
+    WriteIntValue(engine(), value, "reflectionSamples", 1, 8,
+                  [this](int v) { material->SetReflectionSamples(v); });
 }
 
 QScriptValue JSMaterial::refractionSamples() const
@@ -235,7 +242,8 @@ void JSMaterial::setRefractionSamples(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteIntValue(engine(), value, "refractionSamples", 1, 8, [this](int v) { material->SetRefractionSamples(v); });
+    WriteIntValue(engine(), value, "refractionSamples", 1, 8,
+                  [this](int v) { material->SetRefractionSamples(v); });
 }
 
 QScriptValue JSMaterial::refractionIndex() const
@@ -249,7 +257,8 @@ void JSMaterial::setRefractionIndex(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "refractionIndex", 1.0f, 4.0f, [this](float v) { material->SetRefractionIndex(v); });
+    WriteFloatValue(engine(), value, "refractionIndex", 1.0f, 4.0f,
+                    [this](float v) { material->SetRefractionIndex(v); });
 }
 
 QScriptValue JSMaterial::refractionFogLevel()
@@ -346,11 +355,12 @@ void JSMaterial::setCrop(const QScriptValue& value)
         numbers = numbers && (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::UInt);
     }
     if (!numbers) {
-        RaiseScriptError(engine(), QStringLiteral("crop: invalid parameter, array of 4 elements is expected"));
+        RaiseScriptError(engine(),
+                         QStringLiteral("crop: invalid parameter, array of 4 elements is expected"));
         return;
     }
-    const QRectF crop = clampCropToUnitSquare(list[0].toFloat(), list[1].toFloat(), list[2].toFloat(),
-                                              list[3].toFloat());
+    const QRectF crop =
+        clampCropToUnitSquare(list[0].toFloat(), list[1].toFloat(), list[2].toFloat(), list[3].toFloat());
     GuardHostCall(engine(), [&] { material->SetCrop(crop); });
 }
 
@@ -468,7 +478,8 @@ void JSMaterial::setRepeatU(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "repeatU", 0.001f, 1000.0f, [this](float v) { material->SetRepeatU(v); });
+    WriteFloatValue(engine(), value, "repeatU", 0.001f, 1000.0f,
+                    [this](float v) { material->SetRepeatU(v); });
 }
 
 QScriptValue JSMaterial::repeatV() const
@@ -482,7 +493,8 @@ void JSMaterial::setRepeatV(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "repeatV", 0.001f, 1000.0f, [this](float v) { material->SetRepeatV(v); });
+    WriteFloatValue(engine(), value, "repeatV", 0.001f, 1000.0f,
+                    [this](float v) { material->SetRepeatV(v); });
 }
 
 QScriptValue JSMaterial::offsetU() const
@@ -496,7 +508,8 @@ void JSMaterial::setOffsetU(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "offsetU", -1000.0f, 1000.0f, [this](float v) { material->SetOffsetU(v); });
+    WriteFloatValue(engine(), value, "offsetU", -1000.0f, 1000.0f,
+                    [this](float v) { material->SetOffsetU(v); });
 }
 
 QScriptValue JSMaterial::offsetV() const
@@ -510,7 +523,8 @@ void JSMaterial::setOffsetV(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteFloatValue(engine(), value, "offsetV", -1000.0f, 1000.0f, [this](float v) { material->SetOffsetV(v); });
+    WriteFloatValue(engine(), value, "offsetV", -1000.0f, 1000.0f,
+                    [this](float v) { material->SetOffsetV(v); });
 }
 
 QScriptValue JSMaterial::diffuseTexture() const
@@ -524,7 +538,8 @@ void JSMaterial::setDiffuseTexture(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteStringValue(engine(), value, "diffuseTexture", [this](const QString& v) { material->SetDiffuseTexture(v); });
+    WriteStringValue(engine(), value, "diffuseTexture",
+                     [this](const QString& v) { material->SetDiffuseTexture(v); });
 }
 
 QScriptValue JSMaterial::reflectionTexture() const
@@ -553,7 +568,8 @@ void JSMaterial::setReflectionMask(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteStringValue(engine(), value, "reflectionMask", [this](const QString& v) { material->SetReflectionMask(v); });
+    WriteStringValue(engine(), value, "reflectionMask",
+                     [this](const QString& v) { material->SetReflectionMask(v); });
 }
 
 QScriptValue JSMaterial::bumpTexture() const
@@ -567,7 +583,8 @@ void JSMaterial::setBumpTexture(const QScriptValue& value)
 {
     if (!Alive())
         return;
-    WriteStringValue(engine(), value, "bumpTexture", [this](const QString& v) { material->SetBumpTexture(v); });
+    WriteStringValue(engine(), value, "bumpTexture",
+                     [this](const QString& v) { material->SetBumpTexture(v); });
 }
 
 QScriptValue JSMaterial::reflectionBlurMask() const

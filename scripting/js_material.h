@@ -36,7 +36,8 @@ class JSMaterial : public QObject, public QScriptable
     Q_PROPERTY(QScriptValue bumpLevel READ bumpLevel WRITE setBumpLevel)
     Q_PROPERTY(QScriptValue crop READ crop WRITE setCrop)
     Q_PROPERTY(QScriptValue parameters READ parameters WRITE setParameters)
-    Q_PROPERTY(QScriptValue refractionTransmittance READ refractionTransmittance WRITE setRefractionTransmittance)
+    Q_PROPERTY(
+        QScriptValue refractionTransmittance READ refractionTransmittance WRITE setRefractionTransmittance)
     Q_PROPERTY(QScriptValue refractionAttenuation READ refractionAttenuation WRITE setRefractionAttenuation)
     Q_PROPERTY(QScriptValue wrapUV READ wrapUV WRITE setWrapUV)
     Q_PROPERTY(QScriptValue diffuseLighting READ diffuseLighting WRITE setDiffuseLighting)

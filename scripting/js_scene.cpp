@@ -16,7 +16,8 @@ namespace {
 
 void ReadOnly(QScriptEngine* engine, const char* property)
 {
-    RaiseScriptError(engine, QStringLiteral("scene '%1' property is read-only").arg(QString::fromLatin1(property)));
+    RaiseScriptError(engine,
+                     QStringLiteral("scene '%1' property is read-only").arg(QString::fromLatin1(property)));
 }
 
 QScriptValue Number(float value)
@@ -98,7 +99,8 @@ QScriptValue JSScene::ambientLevel() const
 
 void JSScene::setAmbientLevel(const QScriptValue& value)
 {
-    WriteFloatValue(engine(), value, "ambientLevel", 0.0f, 1.0f, [this](float v) { scene->SetAmbientLevel(v); });
+    WriteFloatValue(engine(), value, "ambientLevel", 0.0f, 1.0f,
+                    [this](float v) { scene->SetAmbientLevel(v); });
 }
 
 QScriptValue JSScene::showFloor() const
@@ -118,7 +120,8 @@ QScriptValue JSScene::diffuseFloorLighting() const
 
 void JSScene::setDiffuseFloorLighting(const QScriptValue& value)
 {
-    WriteBoolValue(engine(), value, "diffuseFloorLighting", [this](bool v) { scene->SetDiffuseFloorLighting(v); });
+    WriteBoolValue(engine(), value, "diffuseFloorLighting",
+                   [this](bool v) { scene->SetDiffuseFloorLighting(v); });
 }
 
 QScriptValue JSScene::transparentBackground() const
@@ -153,7 +156,8 @@ QScriptValue JSScene::backgroundImage() const
 
 void JSScene::setBackgroundImage(const QScriptValue& value)
 {
-    WriteStringValue(engine(), value, "backgroundImage", [this](const QString& v) { scene->SetBackgroundImage(v); });
+    WriteStringValue(engine(), value, "backgroundImage",
+                     [this](const QString& v) { scene->SetBackgroundImage(v); });
 }
 
 QScriptValue JSScene::showSkylight() const
@@ -173,7 +177,8 @@ QScriptValue JSScene::skylightLevel() const
 
 void JSScene::setSkylightLevel(const QScriptValue& value)
 {
-    WriteFloatValue(engine(), value, "skylightLevel", 0.0f, 1.0f, [this](float v) { scene->SetSkylightLevel(v); });
+    WriteFloatValue(engine(), value, "skylightLevel", 0.0f, 1.0f,
+                    [this](float v) { scene->SetSkylightLevel(v); });
 }
 
 QScriptValue JSScene::environmentImage() const
@@ -366,9 +371,10 @@ void JSScene::drag(const QScriptValue& vTarget, const QScriptValue& vPos, const 
         return;
     const size_t childCount = target->GetChildren().size();
     if (size_t(position) > childCount) {
-        RaiseScriptError(engine(), QStringLiteral("drag(): the position %1 is out of range for the target node (0..%2)")
-                                       .arg(position)
-                                       .arg(qulonglong(childCount)));
+        RaiseScriptError(engine(),
+                         QStringLiteral("drag(): the position %1 is out of range for the target node (0..%2)")
+                             .arg(position)
+                             .arg(qulonglong(childCount)));
         return;
     }
     NodeList nodes;
@@ -436,7 +442,8 @@ void JSScene::save(const QString& strFile, const QScriptValue& params)
     } catch (const Exception& e) {
         RaiseScriptError(engine(), QStringLiteral("Can't export file %1\n%2").arg(strFile, e.GetMessage()));
     } catch (const std::exception& e) {
-        RaiseScriptError(engine(),
-                         QStringLiteral("Can't export file %1\n%2").arg(strFile, QString::fromLocal8Bit(e.what())));
+        RaiseScriptError(
+            engine(),
+            QStringLiteral("Can't export file %1\n%2").arg(strFile, QString::fromLocal8Bit(e.what())));
     }
 }

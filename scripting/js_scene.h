@@ -32,7 +32,8 @@ class JSScene : public QObject, public QScriptable
     Q_PROPERTY(QScriptValue environmentIntensity READ environmentIntensity WRITE setEnvironmentIntensity)
     Q_PROPERTY(QScriptValue environmentOffsetH READ environmentOffsetH WRITE setEnvironmentOffsetH)
     Q_PROPERTY(QScriptValue environmentOffsetV READ environmentOffsetV WRITE setEnvironmentOffsetV)
-    Q_PROPERTY(QScriptValue floorReflectionEnabled READ floorReflectionEnabled WRITE setFloorReflectionEnabled)
+    Q_PROPERTY(
+        QScriptValue floorReflectionEnabled READ floorReflectionEnabled WRITE setFloorReflectionEnabled)
     Q_PROPERTY(QScriptValue floorReflectionLevel READ floorReflectionLevel WRITE setFloorReflectionLevel)
     Q_PROPERTY(QScriptValue floorReflectionDecay READ floorReflectionDecay WRITE setFloorReflectionDecay)
     Q_PROPERTY(QScriptValue floorReflectionBlur READ floorReflectionBlur WRITE setFloorReflectionBlur)

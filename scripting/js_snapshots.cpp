@@ -50,7 +50,8 @@ void JSSnapshots::take(const QString& name, const QScriptValue& ui)
             if (!context)
                 throw LogicException(QStringLiteral("The scripting plug-in is not initialised"));
             const uchar black[4] = {0, 0, 0, 0};
-            thumbnail = context->ImageManager()->CreateImage(QSize(1, 1), black, IMAGE_FORMAT_OPAQUE, 72.0, 72.0);
+            thumbnail =
+                context->ImageManager()->CreateImage(QSize(1, 1), black, IMAGE_FORMAT_OPAQUE, 72.0, 72.0);
         }
         struct Release
         {

@@ -14,7 +14,8 @@
 #include <QStringList>
 #include <memory>
 
-JSUI::JSUI(IDocumentContext* document) : document(document), ui(document ? document->UserInterface() : nullptr)
+JSUI::JSUI(IDocumentContext* document)
+    : document(document), ui(document ? document->UserInterface() : nullptr)
 {
 }
 
@@ -30,8 +31,9 @@ void JSUI::addMenuItem(const QString& strPath, const QScriptValue& vPriority, co
     if (!parseScriptValueToInt(vPriority, QStringLiteral("priority"), engine(), 0, 2147483647, priority))
         return;
     if (!vFunction.isFunction() && !vFunction.isNull()) {
-        RaiseScriptError(engine(), QStringLiteral("the third param of addMenuItem() is expected to be a function, "
-                                                  "or null, if separator"));
+        RaiseScriptError(engine(),
+                         QStringLiteral("the third param of addMenuItem() is expected to be a function, "
+                                        "or null, if separator"));
         return;
     }
     if (strPath.isEmpty() || !strPath.startsWith(QLatin1Char('/'))) {
@@ -45,8 +47,9 @@ void JSUI::addMenuItem(const QString& strPath, const QScriptValue& vPriority, co
         return;
     if (vFunction.isNull()) {
         if (text != QLatin1String("-")) {
-            RaiseScriptError(engine(), QStringLiteral("to add a separator, the last path component should be '-' "
-                                                      "and the function should be null"));
+            RaiseScriptError(engine(),
+                             QStringLiteral("to add a separator, the last path component should be '-' "
+                                            "and the function should be null"));
             return;
         }
         QAction* separator = new QAction(nullptr);

@@ -37,15 +37,17 @@ ISerializersRegistry* Registry(IApplicationContext* context)
 
 } // namespace
 
-SceneSaveHelper::SceneSaveHelper(IApplicationContext* context, IScene* scene) : context(context), scene(scene) {}
+SceneSaveHelper::SceneSaveHelper(IApplicationContext* context, IScene* scene) : context(context), scene(scene)
+{
+}
 
 void SceneSaveHelper::Save(const QString& path, const QVariantMap& options)
 {
     const QString suffix = QFileInfo(path).suffix();
     const QString mime = options.value(QLatin1String(kMime)).toString();
     if (suffix.isEmpty() && mime.isEmpty())
-        throw ExporterException(
-            QStringLiteral("Both file extension and MIME type are empty, can't figure out the saving format"));
+        throw ExporterException(QStringLiteral(
+            "Both file extension and MIME type are empty, can't figure out the saving format"));
     if (SaveWithSceneSaver(path, mime))
         return;
     if (SaveWithExporter(path, options))
@@ -88,8 +90,8 @@ bool SceneSaveHelper::SaveWithExporter(const QString& path, const QVariantMap& o
         // The exporter says whether it wrote the file; a failed export must not pass for a
         // saved one.
         if (!toFile->Export(path, scene, options))
-            throw ExporterException(QStringLiteral("Export plugin for format '%1' failed to write the file")
-                                        .arg(format->name));
+            throw ExporterException(
+                QStringLiteral("Export plugin for format '%1' failed to write the file").arg(format->name));
         return true;
     }
     if (IExporterToData* toData = qobject_cast<IExporterToData*>(object.get())) {

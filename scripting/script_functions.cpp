@@ -18,12 +18,14 @@ bool HasArgMarker(const QString& text)
 QString FormatArguments(const QString& functionName, QScriptContext* context)
 {
     if (context->argumentCount() == 0) {
-        context->throwError(QStringLiteral("invalid parameters, expecting %1(\"format string\", ...)").arg(functionName));
+        context->throwError(
+            QStringLiteral("invalid parameters, expecting %1(\"format string\", ...)").arg(functionName));
         return QString();
     }
     if (!context->argument(0).isString()) {
         context->throwError(
-            QStringLiteral("invalid parameter, %1() expects the first parameter to be a string").arg(functionName));
+            QStringLiteral("invalid parameter, %1() expects the first parameter to be a string")
+                .arg(functionName));
         return QString();
     }
     QString text = context->argument(0).toString();

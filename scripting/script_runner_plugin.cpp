@@ -17,10 +17,10 @@ void ScriptRunnerPlugin::Initialize(IApplicationContext* context)
     SetScriptingContext(context);
     context->SetScriptRunnerType(QString::fromLatin1(ScriptRunner::staticClassName()));
     RegisterCreatableType<JSLoadingFormat>();
-    context->Serializers()->RegisterLoader(
-        QString::fromLatin1(JSLoadingFormat::staticClassName()),
-        SerializerFormat{QStringLiteral("Cartana Script"), QStringLiteral("application/javascript"),
-                         QStringLiteral("cartanajs")});
+    context->Serializers()->RegisterLoader(QString::fromLatin1(JSLoadingFormat::staticClassName()),
+                                           SerializerFormat{QStringLiteral("Cartana Script"),
+                                                            QStringLiteral("application/javascript"),
+                                                            QStringLiteral("cartanajs")});
 }
 
 void ScriptRunnerPlugin::InitializeDocument(IDocumentContext* document)

@@ -2,8 +2,8 @@
 #include "script_engine.h"
 
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -76,7 +76,8 @@ QString ScriptTest::Value(const QString& code)
     ScriptEngine* engine = Engine();
     const QScriptValue value = engine->evaluate(code);
     if (engine->hasUncaughtException()) {
-        ADD_FAILURE() << "the script threw: " << value.toString().toStdString() << "\n  script: " << code.toStdString();
+        ADD_FAILURE() << "the script threw: " << value.toString().toStdString()
+                      << "\n  script: " << code.toStdString();
         return QStringLiteral("<error>");
     }
     return value.toString();

@@ -91,7 +91,8 @@ protected:
     {
         Engine()->globalObject().setProperty("readNodes", Engine()->newFunction(ReadNodes));
         Engine()->globalObject().setProperty("readMap", Engine()->newFunction(ReadMap));
-        ASSERT_EQ(Run("var group = scene.root.addGroup('group'); var light = scene.root.addLight('light');"), 0);
+        ASSERT_EQ(Run("var group = scene.root.addGroup('group'); var light = scene.root.addLight('light');"),
+                  0);
     }
 
     QStringList Names() const

@@ -23,8 +23,14 @@ void ExpectValues(ScriptTest* test, const ValueCase* begin, const ValueCase* end
 class VectorColourValues : public ScriptTest
 {
 protected:
-    template <size_t N> void Values(const ValueCase (&cases)[N]) { ExpectValues(this, cases, cases + N, &ScriptTest::Value); }
-    template <size_t N> void Errors(const ValueCase (&cases)[N]) { ExpectValues(this, cases, cases + N, &ScriptTest::Error); }
+    template <size_t N> void Values(const ValueCase (&cases)[N])
+    {
+        ExpectValues(this, cases, cases + N, &ScriptTest::Value);
+    }
+    template <size_t N> void Errors(const ValueCase (&cases)[N])
+    {
+        ExpectValues(this, cases, cases + N, &ScriptTest::Error);
+    }
 };
 
 TEST_F(VectorColourValues, VectorsFromThreeNumbersOrOne)
@@ -84,8 +90,10 @@ TEST_F(VectorColourValues, VectorArgumentRefusals)
         {"vec3(1, 2, 3).add([1, 2, 3])", "add(): invalid parameter '1,2,3', vec3 expected"},
         {"vec3(1, 2, 3).sub(5)", "sub(): invalid parameter '5', vec3 expected"},
         {"vec3(1, 2, 3).dot(color(1, 0, 0))", "dot(): invalid parameter 'color(1, 0, 0, 1)', vec3 expected"},
-        {"vec3(1, 2, 3).cross({x: 1, y: 0, z: 0})", "cross(): invalid parameter '[object Object]', vec3 expected"},
-        {"vec3(1, 2, 3).equals(color(1, 0, 0))", "equals(): invalid parameter 'color(1, 0, 0, 1)', vec3 expected"},
+        {"vec3(1, 2, 3).cross({x: 1, y: 0, z: 0})",
+         "cross(): invalid parameter '[object Object]', vec3 expected"},
+        {"vec3(1, 2, 3).equals(color(1, 0, 0))",
+         "equals(): invalid parameter 'color(1, 0, 0, 1)', vec3 expected"},
     };
     Errors(cases);
 }
@@ -101,7 +109,8 @@ TEST_F(VectorColourValues, ColoursFromNumbersOrHexText)
         // Whole numbers with one above 1 are bytes, the alpha too.
         {"var c = color(255, 0, 0, 1); c.a > 0.0039 && c.a < 0.0040", "true"},
         {"var c = color(255, 128, 0); c.g > 0.5019 && c.g < 0.5020 && c.r == 1 && c.a == 1", "true"},
-        {"var c = color('#FF8000'); c.g > 0.5019 && c.g < 0.5020 && c.r == 1 && c.b == 0 && c.a == 1", "true"},
+        {"var c = color('#FF8000'); c.g > 0.5019 && c.g < 0.5020 && c.r == 1 && c.b == 0 && c.a == 1",
+         "true"},
         {"color('#ff8000').equals(color('#FF8000'))", "true"},
         {"String(color('#000000'))", "color(0, 0, 0, 1)"},
         {"var c = color(0, 0, 0); c.r = 2; c.g = -1; c.b = 0.25; String(c)", "color(1, 0, 0.25, 1)"},
