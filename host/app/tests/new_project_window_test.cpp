@@ -83,6 +83,13 @@ TEST_F(NewProjectWindowTest, ABoxDroppedIntoANewProjectIsLitAndStandsOnTheFloor)
     if (!HasGenerator(host.get(), box)) {
         GTEST_SKIP() << "the box generators are not built";
     }
+    bool glView = false;
+    for (const auto& driver : host->DisplayDrivers()->Drivers()) {
+        glView = glView || driver.first == QStringLiteral("drivers.display.gl.advanced");
+    }
+    if (!glView) {
+        GTEST_SKIP() << "the OpenGL view is not built or found no OpenGL";
+    }
     auto* document = static_cast<Document*>(host->DocumentsList()->OpenDocument(QString(), false));
     ASSERT_NE(document, nullptr);
     MainWindow* window = layer->WindowOf(document);
