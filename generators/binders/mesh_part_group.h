@@ -35,6 +35,12 @@ public:
     TVec3<float> Extent() const;
     const std::vector<std::unique_ptr<MeshPart>>& Parts() const { return parts; }
     bool IsEmpty() const { return parts.empty(); }
+    // Drops every part; the box becomes empty.
+    void Clear()
+    {
+        parts.clear();
+        box = TBBox<float>::Empty();
+    }
 
     // Positions times the factors; normals times their reciprocals, renormalised; boxes scaled.
     void Scale(const TVec3<float>& factors);

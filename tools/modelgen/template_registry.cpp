@@ -12,6 +12,7 @@ TemplateRegistry AllTemplates()
     RegisterBoxTemplates(registry);
     RegisterBookTemplates(registry);
     RegisterPharmaTemplates(registry);
+    RegisterBinderTemplates(registry);
     return registry;
 }
 

@@ -31,6 +31,7 @@ private:
 void RegisterBoxTemplates(TemplateRegistry& registry);
 void RegisterBookTemplates(TemplateRegistry& registry);
 void RegisterPharmaTemplates(TemplateRegistry& registry);
+void RegisterBinderTemplates(TemplateRegistry& registry);
 
 // Every family's templates, in a fixed order.
 TemplateRegistry AllTemplates();

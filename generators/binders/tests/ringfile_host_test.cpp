@@ -1,0 +1,146 @@
+// The built ringfile plug-in in the stand-in host: its registrations, and every binder created
+// by id in a document and built from the shipped template read by the host's model importer.
+#include "host_fixtures.h"
+
+#include <hostcore/document.h>
+#include <hostcore/document_undo.h>
+#include <hostmodels/assimp_model_factory.h>
+#include <vortatest/test_host.h>
+
+#include <vorta/Generators.h>
+#include <vorta/Scene.h>
+#include <vorta/Serialization.h>
+
+#include <QJsonObject>
+#include <QUndoStack>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Entry
+{
+    const char* id;
+    const char* name;
+};
+
+const Entry kEntries[] = {
+    {"generator.Binders.Comb", "Binder: Comb"},
+    {"generator.Binders.Wire", "Binder: Wire"},
+    {"generator.Binders.Coil", "Binder: Coil"},
+};
+
+class BindersInTheHost : public ::testing::Test
+{
+protected:
+    static HostApplicationOptions Options(ModelNodeFactory* models)
+    {
+        HostApplicationOptions options = TestHost::DefaultOptions();
+        options.modelFactory = models;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ringfile.plugin) << ringfile.loader.errorString().toStdString();
+        host.App().InitializePlugins({ringfile.plugin});
+        document = host.NewDocument(false);
+    }
+
+    IMeshNode* Add(const char* id)
+    {
+        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
+    }
+
+    AssimpModelFactory models;
+    BuiltPlugin ringfile{"ringfile"};
+    TestHost host{Options(&models)};
+    Document* document = nullptr;
+};
+
+TEST_F(BindersInTheHost, TheBindersAreRegisteredInOrderAndCreatableByLowerCaseId)
+{
+    EXPECT_EQ(ringfile.loader.metaData().value("MetaData").toObject().value("deliverable").toString(),
+              "ringfile");
+    EXPECT_EQ(ringfile.loader.instance(), ringfile.object);
+    QList<GeneratorInfo> generators;
+    for (const GeneratorInfo& info : host.Context()->Generators()->Generators())
+        if (info.id.startsWith("generator.Binders."))
+            generators << info;
+    ASSERT_EQ(generators.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kEntries[i].id);
+        EXPECT_EQ(generators[i].id, kEntries[i].id);
+        EXPECT_EQ(generators[i].name, kEntries[i].name);
+        EXPECT_EQ(generators[i].icon.size(), QSize(48, 48));
+        EXPECT_NE(QMetaType::type(QByteArray(kEntries[i].id).toLower()), int(QMetaType::UnknownType));
+        std::unique_ptr<QObject> object(CreateObjectById(QString(kEntries[i].id).toLower()));
+        ASSERT_TRUE(object);
+        ISerializable* serializable = qobject_cast<ISerializable*>(object.get());
+        ASSERT_TRUE(serializable);
+        EXPECT_STREQ(serializable->ClassName(), kEntries[i].id);
+    }
+}
+
+// Triangles that do not run clockwise seen from where their vertex normals point.
+int WronglyWound(const RecordingMeshBuilder::Part& part)
+{
+    int wrong = 0;
+    for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
+        const Vertex& a = part.vertices[part.indices[t]];
+        const Vertex& b = part.vertices[part.indices[t + 1]];
+        const Vertex& c = part.vertices[part.indices[t + 2]];
+        const TVec3<float> face = Cross(b.pos - a.pos, c.pos - a.pos);
+        if (Length(face) < 1e-9f)
+            continue;
+        if (!(Dot(face, a.normal + b.normal + c.normal) < 0.0f))
+            ++wrong;
+    }
+    return wrong;
+}
+
+TEST_F(BindersInTheHost, EachBinderIsBuiltFromTheShippedTemplate)
+{
+    for (const Entry& e : kEntries) {
+        SCOPED_TRACE(e.id);
+        IMeshNode* node = Add(e.id);
+        ASSERT_TRUE(node && node->GetGenerator());
+        for (float angle : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(angle);
+            ASSERT_TRUE(node->GetGenerator()->setProperty("coverAngle", angle));
+            const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+            QStringList names;
+            for (const RecordingMeshBuilder::Part& part : parts) {
+                names << part.name;
+                EXPECT_EQ(part.material, part.name);
+                EXPECT_FALSE(part.indices.empty()) << part.name.toStdString();
+                EXPECT_EQ(WronglyWound(part), 0) << part.name.toStdString();
+                for (const Vertex& v : part.vertices)
+                    ASSERT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.pos.z));
+            }
+            EXPECT_EQ(names, QStringList({"Front", "Inside", "Back", "Inside", "Coil", "Leaves", "Paper"}));
+            // A new binder: covers 8.4 by 12, half a unit thick when closed.
+            TBBox<float> front = TBBox<float>::Empty(), back = TBBox<float>::Empty();
+            for (const Vertex& v : parts[0].vertices)
+                front.Grow(v.pos);
+            for (const Vertex& v : parts[2].vertices)
+                back.Grow(v.pos);
+            EXPECT_NEAR(back.max.x - back.min.x, 8.4f, 1e-3f);
+            EXPECT_NEAR(back.max.z - back.min.z, 12, 1e-3f);
+            if (angle == 0.0f) {
+                EXPECT_NEAR(back.max.y - front.min.y, 0.5f, 1e-3f);
+                EXPECT_NEAR(front.max.x - front.min.x, 8.4f, 1e-3f);
+            }
+            if (angle == 1.0f) {
+                EXPECT_NEAR(front.min.y, back.min.y, 1e-3f);
+            }
+        }
+        // Undone through the document.
+        QUndoStack* stack = document->Undo()->Stack();
+        stack->undo();
+        EXPECT_EQ(node->GetGenerator()->property("coverAngle").toFloat(), 0.5f);
+    }
+}
+
+} // namespace
