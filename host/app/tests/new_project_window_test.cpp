@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +140,24 @@ TEST_F(NewProjectWindowTest, ABoxDroppedIntoANewProjectIsLitAndStandsOnTheFloor)
     const QString path = QDir(folder).filePath(QStringLiteral("new_project_window.png"));
     ASSERT_TRUE(picture.save(path, "PNG"));
     EXPECT_EQ(QImage(path).size(), picture.size());
+
+    // The wireframe toggle makes a new view, which draws the scene again.
+    QAction* wireframe = window->findChild<QAction*>(QStringLiteral("actionShowWireframe"));
+    ASSERT_NE(wireframe, nullptr);
+    QPointer<QWidget> oldView = window->View();
+    wireframe->trigger();
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(50);
+        Settle();
+    }
+    EXPECT_TRUE(oldView.isNull());
+    ASSERT_NE(window->View(), nullptr);
+    const QImage lines =
+        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(lines, picture);
+    EXPECT_TRUE(lines.save(QDir(folder).filePath(QStringLiteral("new_project_window_wireframe.png")), "PNG"));
+    wireframe->trigger();
+    Settle();
 
     // The same project rendered by the ray tracers: the light lights the box and it casts a
     // shadow there too.
