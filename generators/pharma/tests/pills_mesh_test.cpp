@@ -485,4 +485,21 @@ TEST_F(PillsMeshTest, WithoutRimModelsThePackHasItsCellsOnly)
     EXPECT_EQ(builder.calls.back(), "End");
 }
 
+TEST_F(PillsMeshTest, WithoutModelNodesThePackIsEmptyAndTheNextBuildReadsTheModelsAgain)
+{
+    // A host whose model factory makes nothing of any bytes.
+    TestHost bare;
+    SetPluginContext(bare.Context());
+    Straight();
+    Build();
+    EXPECT_EQ(builder.calls, QStringList({"Begin", "End"}));
+    EXPECT_TRUE(pills.PillParts().IsEmpty());
+    undo.SetImageSize("Back", QSizeF(30, 20));
+    EXPECT_FALSE(pills.DoFitToImages(true));
+
+    SetPluginContext(host.Context());
+    Build();
+    EXPECT_EQ(builder.parts.size(), 75u + 40u);
+}
+
 } // namespace
