@@ -1,5 +1,5 @@
-// The plug-in object of rayfleet: the progressive Embree path tracer as a renderer, with its
-// preferences page.
+// The plug-in object of rayfleet: the progressive Embree path tracer as a live view and as a
+// renderer, with its preferences page.
 #pragma once
 
 #include <vorta/IPlugin.h>

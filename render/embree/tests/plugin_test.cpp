@@ -3,6 +3,7 @@
 #include <hostapp/plugin_manager.h>
 #include <hostcore/host_application.h>
 
+#include <vorta/Display.h>
 #include <vorta/IApplicationContext.h>
 #include <vorta/Images.h>
 #include <vorta/Render.h>
@@ -40,6 +41,8 @@ TEST(RayfleetPlugin, RegistersItsRendererAndPageAndRendersTheSampleProject)
     ASSERT_GE(at, 0);
     EXPECT_EQ(host.Renderers()->RendererTitles().at(at), QStringLiteral("Raytracer 2 (Beta)"));
     EXPECT_TRUE(host.PropertiesPages()->Pages().contains(QStringLiteral("properties.page.Raytracer2")));
+    EXPECT_TRUE(host.DisplayDrivers()->Drivers().contains(
+        qMakePair(QStringLiteral("drivers.display.raytracer2"), QStringLiteral("Raytracer 2 (Beta)"))));
 
     IDocumentContext* document = host.LoadDocument(project);
     ASSERT_NE(document, nullptr);
