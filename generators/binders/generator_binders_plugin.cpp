@@ -1,5 +1,6 @@
 #include "generator_binders_plugin.h"
 
+#include "generator_angle_d_binder.h"
 #include "generator_binder.h"
 
 #include <foundation/CreatableType.h>
@@ -16,6 +17,7 @@ void GeneratorBindersPlugin::Initialize(IApplicationContext* context)
     RegisterCreatableType<GeneratorBinderComb>();
     RegisterCreatableType<GeneratorBinderWire>();
     RegisterCreatableType<GeneratorBinderCoil>();
+    RegisterCreatableType<GeneratorAngleDBinder>();
     IGeneratorsRegistry* registry = context->Generators();
     registry->RegisterGenerator(GeneratorBinderComb::staticClassName(), "Binder: Comb",
                                 QPixmap(":/binders/icon-binder-comb.png"));
@@ -23,6 +25,8 @@ void GeneratorBindersPlugin::Initialize(IApplicationContext* context)
                                 QPixmap(":/binders/icon-binder-wire.png"));
     registry->RegisterGenerator(GeneratorBinderCoil::staticClassName(), "Binder: Coil",
                                 QPixmap(":/binders/icon-binder-coil.png"));
+    registry->RegisterGenerator(GeneratorAngleDBinder::staticClassName(), "Binder: Angle-D",
+                                QPixmap(":/binders/icon-andled.png"));
 }
 
 void GeneratorBindersPlugin::InitializeDocument(IDocumentContext*) {}

@@ -1,4 +1,4 @@
-// The ringfile plug-in: the comb, wire and coil ring binders.
+// The ringfile plug-in: the comb, wire and coil ring binders and the Angle-D binder.
 #pragma once
 
 #include <vorta/IPlugin.h>

@@ -243,12 +243,147 @@ GltfDocument Binders()
     return doc;
 }
 
+// The Angle-D binder: boards wrapped in one cover (back, spine, front), a ring mechanism on the
+// back board and a block of leaves. Frame: x across the boards from the spine (x = 0), y across
+// the spine (the back board on the +y side), z up. Closed in the modelled pose; the take opens
+// it: over its first half the front board swings 94 degrees about the front hinge, over its
+// second half spine and front turn 90 degrees about the back hinge, so that the binder lies open.
+constexpr double kDBoard = 7.0;    // board width
+constexpr double kDSpine = 3.0;    // spine width, the closed binder's thickness
+constexpr double kDHeight = 10.77; // the cover picture's 1024 x 649 over two boards and the spine
+constexpr double kDBoardThick = 0.08;
+
+// The outer face (toward +y or -y), the inner face and the four edge faces of one board from x0
+// to x1 at depth y0 .. y1; u across the wrap-around picture from u0 (at x0) to u1 (at x1).
+void AddBoard(Mesh& cover, Mesh& inside, double x0, double x1, double y0, double y1, double u0, double u1,
+              bool outwardPlusY)
+{
+    const double h = kDHeight;
+    auto uvOf = [&](double x, double z) { return Uv(u0 + (u1 - u0) * (x - x0) / (x1 - x0), (h - z) / h); };
+    const double yo = outwardPlusY ? y1 : y0, yi = outwardPlusY ? y0 : y1;
+    const Vec3 no{0, outwardPlusY ? 1.0 : -1.0, 0};
+    AddQuad(cover, {Vec3{x0, yo, 0}, Vec3{x1, yo, 0}, Vec3{x1, yo, h}, Vec3{x0, yo, h}}, no,
+            {uvOf(x0, 0), uvOf(x1, 0), uvOf(x1, h), uvOf(x0, h)});
+    AddQuad(inside, {Vec3{x0, yi, 0}, Vec3{x1, yi, 0}, Vec3{x1, yi, h}, Vec3{x0, yi, h}}, -no,
+            {uvOf(x0, 0), uvOf(x1, 0), uvOf(x1, h), uvOf(x0, h)});
+    AddBoxFaces(cover, {x0, y0, 0}, {x1, y1, h}, {BoxFace::Right, BoxFace::Bottom, BoxFace::Top});
+}
+
+// A D-shaped ring standing on the mechanism at height z: straight along the spine side, round
+// toward the front board.
+std::vector<Vec3> DRing(double z)
+{
+    const double pi = std::acos(-1.0);
+    const double xs = 0.45, yTop = kDSpine / 2 - kDBoardThick - 0.15,
+                 yBottom = -kDSpine / 2 + kDBoardThick + 0.25;
+    const double r = (yTop - yBottom) / 2, cy = (yTop + yBottom) / 2;
+    std::vector<Vec3> points;
+    for (int k = 0; k <= kRingSteps / 2; ++k) {
+        const double a = pi / 2 - pi * k / (kRingSteps / 2);
+        points.push_back({xs + r * std::cos(a), cy + r * std::sin(a), z});
+    }
+    for (int k = 1; k <= 8; ++k)
+        points.push_back({xs, yBottom + (yTop - yBottom) * k / 8, z});
+    return points;
+}
+
+std::array<double, 4> TurnAboutZ(double degrees)
+{
+    const double a = degrees * std::acos(-1.0) / 180 / 2;
+    return {0, 0, std::sin(a), std::cos(a)};
+}
+
+GltfDocument AngleD()
+{
+    GltfDocument doc("Angle-D Binder");
+    const int root = doc.AddNode("Angle-D Binder");
+    const int coverMat = doc.Material("Cover", kCoverColour, 0.5f);
+    const int insideMat = doc.Material("Inside", kInsideColour, 0.6f);
+    const int pageMat = doc.Material("Page", kPaperColour);
+    const int leavesMat = doc.Material("Leaves", kLeavesColour);
+    const int metalMat = doc.Material("Metal", kMetalColour, 0.3f);
+
+    // Joints: a fixed base, the back hinge and, under it, the front hinge.
+    const double half = kDSpine / 2;
+    const int base = doc.AddNode("Binder Base", root);
+    const int backHinge = doc.AddNode("Back Hinge", base, {0, half, 0});
+    const int frontHinge = doc.AddNode("Front Hinge", backHinge, {0, -kDSpine, 0});
+    const int skin = doc.AddSkin("Cover Skin", {base, backHinge, frontHinge}, base);
+
+    // The wrap-around picture: u from the back board's open edge over the spine to the front's.
+    const double d = 2 * kDBoard + kDSpine;
+    const double uBack = kDBoard / d, uSpine = (kDBoard + kDSpine) / d;
+    Mesh cover, inside;
+    AddBoard(cover, inside, 0, kDBoard, half - kDBoardThick, half, uBack, 0, true);
+    BindRigid(cover, 0, [](Vec3) -> uint16_t { return 0; });
+    BindRigid(inside, 0, [](Vec3) -> uint16_t { return 0; });
+    size_t c0 = cover.VertexCount(), i0 = inside.VertexCount();
+    // The spine: a board across y on the spine side, its outer face toward -x.
+    {
+        const double h = kDHeight, x0 = -kDBoardThick, x1 = 0;
+        auto uvOf = [&](double y, double z) {
+            return Uv(uBack + (uSpine - uBack) * (half - y) / kDSpine, (h - z) / h);
+        };
+        AddQuad(cover, {Vec3{x0, half, 0}, Vec3{x0, -half, 0}, Vec3{x0, -half, h}, Vec3{x0, half, h}},
+                {-1, 0, 0}, {uvOf(half, 0), uvOf(-half, 0), uvOf(-half, h), uvOf(half, h)});
+        AddQuad(inside, {Vec3{x1, half, 0}, Vec3{x1, -half, 0}, Vec3{x1, -half, h}, Vec3{x1, half, h}},
+                {1, 0, 0}, {uvOf(half, 0), uvOf(-half, 0), uvOf(-half, h), uvOf(half, h)});
+        AddBoxFaces(cover, {x0, -half, 0}, {x1, half, h}, {BoxFace::Bottom, BoxFace::Top});
+    }
+    BindRigid(cover, c0, [](Vec3) -> uint16_t { return 1; });
+    BindRigid(inside, i0, [](Vec3) -> uint16_t { return 1; });
+    c0 = cover.VertexCount();
+    i0 = inside.VertexCount();
+    AddBoard(cover, inside, 0, kDBoard, -half, -half + kDBoardThick, uSpine, 1, false);
+    BindRigid(cover, c0, [](Vec3) -> uint16_t { return 2; });
+    BindRigid(inside, i0, [](Vec3) -> uint16_t { return 2; });
+    const int coverNode = doc.AddMeshNode("Cover", root, "Cover", cover, coverMat);
+    const int insideNode = doc.AddMeshNode("Inside", root, "Inside", inside, insideMat);
+    doc.Node(coverNode).skin = skin;
+    doc.Node(insideNode).skin = skin;
+
+    // The mechanism on the back board: a plate along the spine and two D rings.
+    Mesh fixer;
+    const double plateY = half - kDBoardThick;
+    AddBoxFaces(fixer, {0.2, plateY - 0.12, 1.2}, {0.7, plateY, kDHeight - 1.2},
+                {BoxFace::Left, BoxFace::Right, BoxFace::Front, BoxFace::Bottom, BoxFace::Top});
+    for (double z : {2.6, kDHeight - 2.6})
+        AddTube(fixer, DRing(z), 0.05, 0.05);
+    doc.AddMeshNode("FixerBase", root, "FixerBase", fixer, metalMat);
+
+    // The leaves on the rings, their first page toward the front board.
+    const Vec3 lmin{0.25, -half + kDBoardThick + 0.35, 0.3},
+        lmax{kDBoard - 0.2, plateY - 0.3, kDHeight - 0.3};
+    Mesh leaves, page;
+    AddBoxFaces(leaves, lmin, lmax,
+                {BoxFace::Left, BoxFace::Right, BoxFace::Back, BoxFace::Bottom, BoxFace::Top});
+    AddBoxFace(page, lmin, lmax, BoxFace::Front);
+    doc.AddMeshNode("Page", root, "Page", page, pageMat);
+    doc.AddMeshNode("Leaves", root, "Leaves", leaves, leavesMat);
+
+    GltfAnimation& open = doc.AddAnimation("Open Cover");
+    GltfChannel front;
+    front.node = frontHinge;
+    front.path = AnimationPath::Rotation;
+    front.times = {0, 0.5, 1};
+    front.values = {TurnAboutZ(0), TurnAboutZ(-94), TurnAboutZ(-94)};
+    open.channels.push_back(front);
+    GltfChannel back;
+    back.node = backHinge;
+    back.path = AnimationPath::Rotation;
+    back.times = {0, 0.5, 1};
+    back.values = {TurnAboutZ(0), TurnAboutZ(0), TurnAboutZ(-90)};
+    open.channels.push_back(back);
+    return doc;
+}
+
 } // namespace
 
 void RegisterBinderTemplates(TemplateRegistry& registry)
 {
-    registry.Add(
-        {"binders", "generators/binders/resources/models", "binders.gltf", [] { return Binders(); }});
+    const std::string folder = "generators/binders/resources/models";
+    registry.Add({"binders", folder, "binders.gltf", [] { return Binders(); }});
+    registry.Add({"binders", folder, "angle-d.gltf", [] { return AngleD(); }});
 }
 
 } // namespace modelgen

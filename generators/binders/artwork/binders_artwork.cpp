@@ -84,6 +84,48 @@ QImage Page()
     return image;
 }
 
+// The Angle-D binder's wrap-around cover: back board, spine and front board side by side, in the
+// template's proportion 7 : 3 : 7.
+QImage WrapCover()
+{
+    QImage image = NewPicture(1024, 649, false);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double board = 1024 * 7.0 / 17.0, spine = 1024 * 3.0 / 17.0;
+    p.fillRect(image.rect(), QColor(128, 28, 32));
+    p.fillRect(QRectF(board, 0, spine, 649), QColor(104, 20, 24));
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    for (int y = 0; y < 649; y += 5)
+        p.drawLine(0, y, 1024, y);
+    // The spine label and the front label.
+    p.setPen(QPen(QColor(230, 226, 214), 2));
+    p.setBrush(QColor(244, 240, 228));
+    p.drawRoundedRect(QRectF(board + spine * 0.15, 120, spine * 0.7, 220), 6, 6);
+    const QRectF front(board + spine + board * 0.18, 110, board * 0.64, 130);
+    p.drawRoundedRect(front, 8, 8);
+    p.setPen(QColor(104, 20, 24));
+    p.setFont(QFont("Sans", 22, QFont::Bold));
+    p.drawText(front, Qt::AlignCenter, "ARCHIVE");
+    p.save();
+    p.translate(board + spine / 2, 230);
+    p.rotate(-90);
+    p.setFont(QFont("Sans", 16, QFont::Bold));
+    p.drawText(QRectF(-100, -20, 200, 40), Qt::AlignCenter, "2026");
+    p.restore();
+    return image;
+}
+
+QImage WrapInside()
+{
+    QImage image = NewPicture(1024, 649, false);
+    QPainter p(&image);
+    p.fillRect(image.rect(), QColor(236, 232, 224));
+    p.setPen(QPen(QColor(214, 208, 196), 2));
+    for (int x = 0; x < 1024; x += 16)
+        p.drawLine(x, 0, x, 649);
+    return image;
+}
+
 // A closed binder seen from the front, its binding drawn by `binding` along the left edge.
 QImage Icon(const std::function<void(QPainter&)>& binding)
 {
@@ -141,5 +183,17 @@ int main(int argc, char** argv)
                  p.drawLine(QPointF(7, y + 2.5), QPointF(16, y));
          }),
          folder, "icon-binder-coil.png");
+    Save(WrapCover(), folder, "angle_d_binder.png");
+    Save(WrapInside(), folder, "angle_d_binder_inside.png");
+    Save(Icon([](QPainter& p) {
+             p.setPen(QPen(QColor(170, 170, 180), 2));
+             p.setBrush(Qt::NoBrush);
+             for (int y : {12, 30})
+                 p.drawArc(QRectF(4, y, 14, 8), 90 * 16, 180 * 16);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(120, 30, 30));
+             p.drawRect(QRectF(9, 4, 4, 40));
+         }),
+         folder, "icon-andled.png");
     return 0;
 }

@@ -52,6 +52,7 @@ TEST_F(BinderProjects, EachBinderSavesAndLoadsWithItsKeys)
         {"generator.Binders.Comb", 0.25f, 21.0f, 29.75f},
         {"generator.Binders.Wire", 0.0f, 14.5f, 20.0f},
         {"generator.Binders.Coil", 1.0f, 8.4f, 6.5f},
+        {"generator.Binders.AngleD", 0.5f, 12.0f, 16.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -70,8 +71,12 @@ TEST_F(BinderProjects, EachBinderSavesAndLoadsWithItsKeys)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(text.contains(QString("class=\"%1\"").arg(c.id)));
-        for (const char* key : {"cover-angle", "width", "height"})
+        const bool angleD = QString(c.id).endsWith("AngleD");
+        for (const char* key : {"cover-angle", "width", "height", "thickness"}) {
+            if (QString(key) == "thickness" && !angleD)
+                continue;
             EXPECT_TRUE(text.contains(QString("val:%1=\"").arg(key))) << key;
+        }
 
         Document* loaded = host.App().DocumentsList()->OpenFile(path, false);
         ASSERT_TRUE(loaded);

@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 // The parameters the seven materials share.
@@ -98,7 +101,21 @@ TEST(BinderResources, TheSevenMaterials)
           {"reflection-samples", "2"},
           {"refraction-index", "1.3"}}},
     };
-    for (const MaterialCase& c : cases) {
+    // The Angle-D binder's two, alike but for name and picture.
+    const QVariantMap angleD = {
+        {"bump-level", "1"},          {"diffuse-tint", "#ffffff"}, {"glossiness", "0"},
+        {"reflection-level", "0.05"}, {"reflection-blur", "0.5"},  {"reflection-fresnel", "false"},
+        {"reflection-samples", "1"},  {"refraction-index", "1"},   {"specular-color", "#e6e6e6"},
+        {"specular-level", "0.5"},    {"wrap-uv", "false"}};
+    const MaterialCase angleDCases[] = {
+        {"material_angle_d_binder_cover", "Angle-D Binder Cover",
+         with(angleD, ":/binders/angle_d_binder.png")},
+        {"material_angle_d_binder_inside", "Angle-D Binder Inside",
+         with(angleD, ":/binders/angle_d_binder_inside.png")},
+    };
+    std::vector<MaterialCase> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(angleDCases), std::end(angleDCases));
+    for (const MaterialCase& c : all) {
         SCOPED_TRACE(c.file);
         const QString path = QString(":/binders/%1.mtl").arg(c.file);
         QString name;
@@ -118,15 +135,14 @@ TEST(BinderResources, PicturesIconsAndTemplate)
     {
         const char* file;
         QSize size;
-    } pictures[] = {{"binder_front", {512, 711}},
-                    {"binder_back", {512, 710}},
-                    {"binder_inside", {512, 710}},
-                    {"page", {512, 682}}};
+    } pictures[] = {{"binder_front", {512, 711}},    {"binder_back", {512, 710}},
+                    {"binder_inside", {512, 710}},   {"page", {512, 682}},
+                    {"angle_d_binder", {1024, 649}}, {"angle_d_binder_inside", {1024, 649}}};
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
         EXPECT_EQ(QImage(QString(":/binders/%1.png").arg(p.file)).size(), p.size);
     }
-    for (const char* icon : {"icon-binder-comb", "icon-binder-wire", "icon-binder-coil"}) {
+    for (const char* icon : {"icon-binder-comb", "icon-binder-wire", "icon-binder-coil", "icon-andled"}) {
         SCOPED_TRACE(icon);
         EXPECT_EQ(QPixmap(QString(":/binders/%1.png").arg(icon)).size(), QSize(48, 48));
     }
@@ -135,6 +151,11 @@ TEST(BinderResources, PicturesIconsAndTemplate)
     for (const char* part : {"CoverMain", "InsideMain", "LeavesMain", "PaperMain", "CombHole",
                              "WireLeavesHole", "CoilBinderMid_High"})
         EXPECT_TRUE(model.contains(QByteArray("\"") + part + "\"")) << part;
+    const QByteArray angleD = ReadAllFile(":/binders/angle-d.fbx");
+    for (const char* part : {"FixerBase", "Cover", "Inside", "Page", "Leaves", "Metal"})
+        EXPECT_TRUE(angleD.contains(QByteArray("\"") + part + "\"")) << part;
+    EXPECT_TRUE(angleD.contains("\"animations\""));
+    EXPECT_TRUE(angleD.contains("\"skins\""));
 }
 
 } // namespace

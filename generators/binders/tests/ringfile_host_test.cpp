@@ -29,7 +29,9 @@ const Entry kEntries[] = {
     {"generator.Binders.Comb", "Binder: Comb"},
     {"generator.Binders.Wire", "Binder: Wire"},
     {"generator.Binders.Coil", "Binder: Coil"},
+    {"generator.Binders.AngleD", "Binder: Angle-D"},
 };
+const Entry* const kRingBinders = kEntries;
 
 class BindersInTheHost : public ::testing::Test
 {
@@ -68,8 +70,8 @@ TEST_F(BindersInTheHost, TheBindersAreRegisteredInOrderAndCreatableByLowerCaseId
     for (const GeneratorInfo& info : host.Context()->Generators()->Generators())
         if (info.id.startsWith("generator.Binders."))
             generators << info;
-    ASSERT_EQ(generators.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(generators.size(), 4);
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kEntries[i].id);
         EXPECT_EQ(generators[i].id, kEntries[i].id);
         EXPECT_EQ(generators[i].name, kEntries[i].name);
@@ -102,7 +104,8 @@ int WronglyWound(const RecordingMeshBuilder::Part& part)
 
 TEST_F(BindersInTheHost, EachBinderIsBuiltFromTheShippedTemplate)
 {
-    for (const Entry& e : kEntries) {
+    for (int k = 0; k < 3; ++k) {
+        const Entry& e = kRingBinders[k];
         SCOPED_TRACE(e.id);
         IMeshNode* node = Add(e.id);
         ASSERT_TRUE(node && node->GetGenerator());
@@ -141,6 +144,43 @@ TEST_F(BindersInTheHost, EachBinderIsBuiltFromTheShippedTemplate)
         stack->undo();
         EXPECT_EQ(node->GetGenerator()->property("coverAngle").toFloat(), 0.5f);
     }
+}
+
+TEST_F(BindersInTheHost, TheAngleDBinderIsSizedFromItsTemplateAndOpensFlat)
+{
+    IMeshNode* node = Add("generator.Binders.AngleD");
+    ASSERT_TRUE(node && node->GetGenerator());
+    IGenerator* generator = node->GetGenerator();
+    auto measure = [&](QStringList* names) {
+        TBBox<float> box = TBBox<float>::Empty();
+        for (const RecordingMeshBuilder::Part& part : PartsOf(node)) {
+            if (names)
+                *names << part.name;
+            // The mechanism is of "Metal"; every other mesh takes the material of its name.
+            EXPECT_EQ(part.material, part.name == "FixerBase" ? QString("Metal") : part.name);
+            EXPECT_EQ(WronglyWound(part), 0) << part.name.toStdString();
+            for (const Vertex& v : part.vertices) {
+                EXPECT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.pos.z));
+                box.Grow(v.pos);
+            }
+        }
+        return box;
+    };
+    QStringList names;
+    const TBBox<float> closed = measure(&names);
+    EXPECT_EQ(names, QStringList({"Cover", "Inside", "FixerBase", "Page", "Leaves"}));
+    // The template's own size: boards 7 wide on a spine 0.08 thick, 3 across, 10.77 high.
+    EXPECT_NEAR(generator->property("width").toFloat(), 7.08f, 1e-3f);
+    EXPECT_NEAR(generator->property("height").toFloat(), 10.77f, 1e-3f);
+    EXPECT_NEAR(closed.max.x - closed.min.x, 7.08f, 1e-3f);
+    EXPECT_NEAR(closed.max.y - closed.min.y, 3.0f, 1e-3f);
+    EXPECT_NEAR(closed.max.z - closed.min.z, 10.77f, 1e-3f);
+    // Opened, the boards and the spine lie in one row: as wide as it was, and much flatter.
+    ASSERT_TRUE(generator->setProperty("coverAngle", 1.0f));
+    const TBBox<float> open = measure(nullptr);
+    EXPECT_NEAR(open.max.x - open.min.x, 7.08f, 1e-3f);
+    EXPECT_NEAR(open.max.z - open.min.z, 10.77f, 1e-3f);
+    EXPECT_LT(open.max.y - open.min.y, 0.5f * (closed.max.y - closed.min.y));
 }
 
 } // namespace
