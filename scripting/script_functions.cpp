@@ -1,6 +1,11 @@
 #include "script_functions.h"
 
+#include "js_node.h"
 #include "script_engine.h"
+
+#include <vorta/Scene.h>
+#include <vorta/Scripting.h>
+#include <vorta/UserInterface.h>
 
 #include <QRegularExpression>
 
@@ -11,6 +16,17 @@ bool HasArgMarker(const QString& text)
 {
     static const QRegularExpression marker(QStringLiteral("%L?[0-9]"));
     return text.contains(marker);
+}
+
+INode* FindVisibleMeshNamed(INode* node, const QString& name)
+{
+    if (node->GetType() == NODE_TYPE_MESH && node->IsVisible() && node->GetName() == name)
+        return node;
+    for (INode* child : node->GetChildren()) {
+        if (INode* found = FindVisibleMeshNamed(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -79,4 +95,17 @@ QScriptValue scriptPrint(QScriptContext* context, QScriptEngine* engine)
     if (IScriptRunnerOutput* output = qobject_cast<IScriptRunnerOutput*>(engine))
         output->Print(text);
     return engine->undefinedValue();
+}
+
+QScriptValue scriptNode(QScriptContext* context, QScriptEngine* engine)
+{
+    if (context->argumentCount() != 1 || !context->argument(0).isString())
+        return context->throwError(QStringLiteral("invalid parameters, expecting node(\"name\")"));
+    const QString name = context->argument(0).toString();
+    IDocumentContext* document = documentContextFromScriptEngine(engine);
+    IScene* scene = document ? document->Scene() : nullptr;
+    INode* found = scene && scene->GetRoot() ? FindVisibleMeshNamed(scene->GetRoot(), name) : nullptr;
+    if (!found)
+        return context->throwError(QStringLiteral("There is no visible shape named '%1'").arg(name));
+    return nodeToScriptValue(found, engine);
 }

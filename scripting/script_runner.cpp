@@ -86,6 +86,7 @@ void ScriptRunner::InstallGlobals(QObject*)
     global.setProperty(QStringLiteral("vec3"), engine->newFunction(vec3Constructor, 3));
     global.setProperty(QStringLiteral("format"), engine->newFunction(scriptFormat, 1));
     global.setProperty(QStringLiteral("print"), engine->newFunction(scriptPrint, 1));
+    global.setProperty(QStringLiteral("node"), engine->newFunction(scriptNode, 1));
     global.setProperty(QStringLiteral("tools"), engine->newArray());
     global.setProperty(QStringLiteral("app"), WrapScriptObject(engine, new JSApp(ScriptingContext())));
     global.setProperty(QStringLiteral("scene"), sceneToScriptValue(document->Scene(), engine));

@@ -121,6 +121,33 @@ TEST_F(NodeScriptObjects, AMeshGivesItsGeneratorsScriptObjectAndItsMaterials)
     EXPECT_EQ(Value("var s = scene.root.children[2]; s.name + ' ' + (s.generator === null)"), "static true");
 }
 
+TEST_F(NodeScriptObjects, NodeFindsTheFirstVisibleMeshOfThatNameInTreeOrder)
+{
+    // Batch jobs name the shape the user chose: the first visible mesh of that exact name in
+    // depth-first pre-order, past hidden namesakes, groups and lights of the same name.
+    ASSERT_EQ(Value("var hidden = scene.root.addMesh('box', '" +
+                    QString::fromLatin1(PanelGenerator::staticClassName()) +
+                    "'); hidden.visible = false; var inner = g.addMesh('box', '" +
+                    QString::fromLatin1(PanelGenerator::staticClassName()) +
+                    "'); inner.generator.width = 3; scene.root.addGroup('box'); "
+                    "scene.root.addMesh('box', '" +
+                    QString::fromLatin1(PanelGenerator::staticClassName()) + "'); 'ok'"),
+              "ok");
+    ExpectValues({
+        {"node('panel').equals(m)", "true"},
+        {"node('box').equals(inner)", "true"},
+        {"node('box').generator.width", "3"},
+        {"node('box').material('Front').name", "Front"},
+    });
+    ExpectErrors({
+        {"node('lamp')", "There is no visible shape named 'lamp'"},
+        {"node('group')", "There is no visible shape named 'group'"},
+        {"node('Panel')", "There is no visible shape named 'Panel'"},
+        {"node()", "invalid parameters, expecting node(\"name\")"},
+        {"node(5)", "invalid parameters, expecting node(\"name\")"},
+    });
+}
+
 TEST_F(NodeScriptObjects, PuttingOnTheFloorMovesTheMeshUp)
 {
     EXPECT_EQ(Value("m.translation = vec3(0, 0, -10); m.putToTheFloor(); m.translation.z"), "0");

@@ -124,7 +124,8 @@ TEST_F(ScriptRunnerTest, AWindowedDocumentHasEveryGlobal)
         {"String(app)", "Application"},
         {"String(scene)", "Scene"},
         {"String(ui)", "User Interface Manager"},
-        {"typeof node", "undefined"},
+        // Batch render jobs name their shape through it.
+        {"typeof node + node.length", "function1"},
     };
     for (const GlobalCase& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -137,8 +138,8 @@ TEST_F(ScriptRunnerTest, AWindowlessDocumentHasEveryGlobalButUi)
     OpenDocument(false);
     EXPECT_EQ(Value("typeof ui"), "undefined");
     EXPECT_EQ(Value("[typeof die, typeof color, typeof vec3, typeof format, typeof print, typeof tools, "
-                    "typeof app, typeof scene].join()"),
-              "function,function,function,function,function,object,object,object");
+                    "typeof app, typeof scene, typeof node].join()"),
+              "function,function,function,function,function,object,object,object,function");
 }
 
 TEST_F(ScriptRunnerTest, TheEngineKnowsItsDocument)
