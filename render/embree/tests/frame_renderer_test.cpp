@@ -4,7 +4,9 @@
 
 #include <vortatest/memory_settings.h>
 
-#include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,24 @@ TEST(FrameRendererTest, ChunkSizeGrowsWithTheLongerSide)
         EXPECT_EQ(FrameRenderer::ChunkSize(c.w, c.h), c.s);
     }
 }
+
+// Counts frameRendered() as it is emitted on the workers.
+struct RenderedCounter
+{
+    std::atomic<int> count{0};
+    explicit RenderedCounter(FrameRenderer* renderer)
+    {
+        QObject::connect(
+            renderer, &FrameRenderer::frameRendered, renderer, [this]() { ++count; }, Qt::DirectConnection);
+    }
+    // The last chunk emits just after it frees the gate: give it a moment to arrive.
+    int Settled(int expected)
+    {
+        for (int i = 0; i < 5000 && count.load() < expected; ++i)
+            QThread::msleep(1);
+        return count.load();
+    }
+};
 
 struct RendererRig
 {
@@ -78,7 +98,7 @@ TEST(FrameRendererTest, PassIsRefusedOnceEveryPixelIsFinished)
     RendererRig rig;
     rig.settings.SetValue(QStringLiteral("Raytracer2/NoiseLevel"), 100); // 40 samples
     rig.Make(16, 16);
-    QSignalSpy rendered(rig.renderer.get(), &FrameRenderer::frameRendered);
+    RenderedCounter rendered(rig.renderer.get());
     // The first pass sets every pixel, 40 more leave them unchanged, one more finds nothing.
     int passes = 0;
     while (rig.Pass()) {
@@ -86,7 +106,7 @@ TEST(FrameRendererTest, PassIsRefusedOnceEveryPixelIsFinished)
         ASSERT_LT(passes, 100);
     }
     EXPECT_EQ(passes, 42);
-    EXPECT_EQ(rendered.count(), 42);
+    EXPECT_EQ(rendered.Settled(42), 42);
     EXPECT_TRUE(rig.gate.tryAcquire()); // refused passes leave the gate free
     rig.gate.release();
     // A restart wakes every chunk and pixel.
@@ -121,12 +141,12 @@ TEST(FrameRendererTest, StoppedPassStillEndsAndFreesTheGate)
     rig.scene.AddLight({0, 0, 5});
     AddBoxNode(rig.scene.scene, QStringLiteral("box"), {{-1, -1, 0}, {1, 1, 2}});
     rig.Make(400, 300);
-    QSignalSpy rendered(rig.renderer.get(), &FrameRenderer::frameRendered);
+    RenderedCounter rendered(rig.renderer.get());
     ASSERT_TRUE(rig.renderer->RenderPass());
     rig.renderer->Stop();
     rig.gate.acquire(); // the last chunk frees it
     rig.gate.release();
-    EXPECT_TRUE(rendered.count() == 1 || rendered.wait(5000));
+    EXPECT_EQ(rendered.Settled(1), 1);
     EXPECT_TRUE(rig.renderer->IsStopped());
 }
 
