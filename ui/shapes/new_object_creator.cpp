@@ -141,7 +141,18 @@ void NewObjectCreator::ItemsActivated(CollectionView* view)
                 continue;
             const QString name = QStringLiteral("%1_%2").arg(item.name).arg(creationCounter_);
             ++creationCounter_;
-            scene->GetRoot()->AddMesh(name, item.id);
+            // Shapes are built around the origin: the new one stands on the floor, as a dropped
+            // one does, and one undo removes it.
+            scene->BeginModification();
+            try {
+                INode* node = scene->GetRoot()->AddMesh(name, item.id);
+                if (auto* mesh = qobject_cast<IMeshNode*>(node))
+                    mesh->PutToTheFloor();
+            } catch (...) {
+                scene->CancelModification();
+                throw;
+            }
+            scene->EndModification();
         }
     } catch (const Exception& e) {
         // The tiles after the failing one are not added.

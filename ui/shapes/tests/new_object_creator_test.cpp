@@ -7,6 +7,11 @@
 #include "view_item.h"
 
 #include <vortaui/Widgets.h>
+#include <vorta/Functions.h>
+
+#include <hostcore/document_undo.h>
+
+#include <QUndoStack>
 
 #include <QAction>
 #include <QLayout>
@@ -164,6 +169,21 @@ TEST_F(ShapesPanelTest, ActivatedTilesAreAddedInOrderWithTheirOwnCount)
     ASSERT_TRUE(mesh->GetGenerator());
     EXPECT_FALSE(mesh->GetMeshes().empty());
     EXPECT_TRUE(ui->messages.isEmpty());
+}
+
+TEST_F(ShapesPanelTest, AnActivatedShapeStandsOnTheFloorAndOneUndoRemovesIt)
+{
+    const QStringList before = RootNames();
+    SelectTiles({IndexOf("Box: Simple")});
+    panel->ItemsActivated(panel->View());
+    INode* node = scene->GetRoot()->GetChildren().back();
+    auto* mesh = qobject_cast<IMeshNode*>(node);
+    ASSERT_TRUE(mesh);
+    // Built around its centre, it is lifted onto the floor.
+    ASSERT_LT(mesh->GetBBox().min.z, 0.0f);
+    EXPECT_NEAR(ComputeNodeBBox(node).min.z, 0.0f, 1e-4f);
+    static_cast<HostScene*>(scene)->Undo()->Stack()->undo();
+    EXPECT_EQ(RootNames(), before);
 }
 
 TEST_F(ShapesPanelTest, AShapeTheHostCannotMakeStopsTheActivationWithAMessage)
