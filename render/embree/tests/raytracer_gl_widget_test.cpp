@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using rayfleet::RaytracerGLWidget;
@@ -37,17 +39,24 @@ public:
     bool drawBox = false;
 };
 
+// Opens the GL hooks to the test.
+class OpenView : public RaytracerGLWidget
+{
+public:
+    using RaytracerGLWidget::resizeGL;
+};
+
 struct ViewRig
 {
     TracerRig scene;
     NoEvents events;
     CapturingLogger logger;
-    std::unique_ptr<RaytracerGLWidget> view;
+    std::unique_ptr<OpenView> view;
 
     ViewRig(int w, int h)
     {
         rayfleet::SetPluginContext(scene.host.Context());
-        view.reset(new RaytracerGLWidget);
+        view.reset(new OpenView);
         view->Attach(scene.scene, &events, &logger);
         view->resize(w, h);
         view->show();
@@ -148,6 +157,45 @@ TEST(RaytracerGLWidgetTest, PictureIsDrawnTopRowFirstWithOverlaysOnTop)
     EXPECT_NEAR(int(c[1]), 89, 2);
     EXPECT_NEAR(int(c[2]), 89, 2);
     withBox->Release();
+}
+
+TEST(RaytracerGLWidgetTest, InactiveWindowRefinesOnlyForElevenTicksAfterAChange)
+{
+    ViewRig rig(160, 120);
+    rig.Tick(); // the first scene build
+    rayfleet::Engine* engine = rig.view->GetEngine();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_FALSE(rig.view->isActiveWindow());
+    // The build gave 11 steps; the first tick used one of them.
+    for (int i = 0; i < 15; ++i)
+        rig.Tick();
+    engine->WaitForPass();
+    EXPECT_EQ(engine->Frame().PrepareCount(), 11);
+    EXPECT_FALSE(engine->HasPendingSteps());
+    // A change made from elsewhere gives 11 more ticks, starting over with a rebuild.
+    AddBoxNode(rig.scene.scene, QStringLiteral("box"), {{-1, -1, 0}, {1, 1, 2}});
+    for (int i = 0; i < 15; ++i)
+        rig.Tick();
+    engine->WaitForPass();
+    EXPECT_EQ(engine->Rebuilds(), 2);
+    EXPECT_EQ(engine->Frame().PrepareCount(), 11);
+}
+
+TEST(RaytracerGLWidgetTest, CollapsedViewKeepsItsLastSize)
+{
+    ViewRig rig(160, 120);
+    rig.Tick();
+    rayfleet::Engine* engine = rig.view->GetEngine();
+    EXPECT_EQ(engine->Width(), 160);
+    rig.view->makeCurrent();
+    rig.view->resizeGL(160, 0);
+    rig.Tick();
+    engine->WaitForPass();
+    EXPECT_EQ(engine->Width(), 160);
+    EXPECT_EQ(engine->Height(), 120);
+    const auto extents = engine->Scene().GetCamera().GetExtents();
+    EXPECT_TRUE(std::isfinite(extents.first));
+    EXPECT_TRUE(std::isfinite(extents.second));
 }
 
 } // namespace
