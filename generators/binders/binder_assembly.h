@@ -17,7 +17,7 @@ struct BinderShape
 };
 
 // Appends to the output, in order, the front cover ("Front", "Inside"), the back cover ("Back",
-// "Inside"), the binding ("Coil") and the leaves ("Leaves", "Paper"), centred across on the
-// leaves and the binding. bindingNames are the kind's seven template part names.
+// "Inside"), the binding ("Coil"; the generator names a comb's "Comb") and the leaves ("Leaves", "Paper"),
+// centred across on the leaves and the binding. bindingNames are the kind's seven template part names.
 void AssembleBinder(const MeshPartGroup& templateGroup, const std::array<QString, 7>& bindingNames,
                     const BinderShape& shape, MeshPartGroup& output);

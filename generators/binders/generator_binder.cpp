@@ -105,10 +105,17 @@ void GeneratorBinder::BuildMesh(IMeshNodeBuilder* builder)
     MakeBindingPartNames(names);
     MeshPartGroup output;
     AssembleBinder(templateGroup, names, {kind, width, height, coverAngle}, output);
-    // Each part carries the material named like it.
-    for (const std::unique_ptr<MeshPart>& part : output.Parts())
-        if (materials.contains(part->material))
-            part->parameters = materials.value(part->material).toMap();
+    // The first part of each of these names takes the generator's material; the others keep
+    // what their template parts carried.
+    for (const char* name : {"Front", "Back", "Inside", "Paper"})
+        output.SetParameters(name, materials.value(name).toMap());
+    if (kind == 0) {
+        if (MeshPart* comb = output.Find("Coil")) {
+            comb->name = "Comb";
+            comb->material = "Comb";
+            comb->parameters = materials.value("Comb").toMap();
+        }
+    }
     builder->Begin();
     output.Emit(builder);
     builder->End();

@@ -91,8 +91,10 @@ TEST_F(BinderMeshTest, AClosedBinderHasItsSevenPartsAtItsSize)
         const RecordingMeshBuilder built = Build(*binder);
         ASSERT_EQ(built.calls.front(), "Begin");
         ASSERT_EQ(built.calls.back(), "End");
+        // The comb's binding is named after its material.
+        const QString binding = c.kind == 0 ? "Comb" : "Coil";
         ASSERT_EQ(built.PartNames(),
-                  QStringList({"Front", "Inside", "Back", "Inside", "Coil", "Leaves", "Paper"}));
+                  QStringList({"Front", "Inside", "Back", "Inside", binding, "Leaves", "Paper"}));
         for (const RecordingMeshBuilder::Part& part : built.parts) {
             EXPECT_EQ(part.material, part.name);
             EXPECT_EQ(part.parameters, binder->Materials().value(part.name).toMap())
@@ -273,7 +275,8 @@ TEST_F(BinderMeshTest, ABinderTooLowForOneTileOrTooNarrowForItsStripStaysSound)
             const RecordingMeshBuilder built = Build(*binder);
             ASSERT_TRUE(Finite(built));
             const QStringList names = built.PartNames();
-            EXPECT_EQ(names.contains("Coil"), c.ring);
+            EXPECT_EQ(names.contains(c.kind == 0 ? "Comb" : "Coil"), c.ring);
+            EXPECT_FALSE(names.contains(c.kind == 0 ? "Coil" : "Comb"));
             const TBBox<float> front = BoxOf(built.parts[0]);
             ASSERT_TRUE(front.IsValid());
             if (angle == 0.0f) {

@@ -122,7 +122,8 @@ TEST_F(BindersInTheHost, EachBinderIsBuiltFromTheShippedTemplate)
                 for (const Vertex& v : part.vertices)
                     ASSERT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.pos.z));
             }
-            EXPECT_EQ(names, QStringList({"Front", "Inside", "Back", "Inside", "Coil", "Leaves", "Paper"}));
+            const QString binding = k == 0 ? "Comb" : "Coil";
+            EXPECT_EQ(names, QStringList({"Front", "Inside", "Back", "Inside", binding, "Leaves", "Paper"}));
             // A new binder: covers 8.4 by 12, half a unit thick when closed.
             TBBox<float> front = TBBox<float>::Empty(), back = TBBox<float>::Empty();
             for (const Vertex& v : parts[0].vertices)
