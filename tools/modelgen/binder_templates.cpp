@@ -168,6 +168,19 @@ Mesh Ring(const Kind& kind)
     return ring;
 }
 
+// The comb's and the wire's end pieces: the stretch of back bar (or wire) beyond the last ring,
+// from z0 to z1; the coil has none.
+Mesh EndPiece(const Kind& kind, double z0, double z1)
+{
+    Mesh end;
+    const double bx = kRingCentreX - kRingRadius;
+    if (std::string(kind.name) == "Comb")
+        AddBox(end, {bx - 0.03, kRingCentreY - 0.12, z0}, {bx + 0.01, kRingCentreY + 0.12, z1});
+    else
+        AddTube(end, {Vec3{bx, kRingCentreY, z0 + 0.012}, Vec3{bx, kRingCentreY, z1 - 0.012}}, 0.012, 0.012);
+    return end;
+}
+
 GltfDocument Binders()
 {
     GltfDocument doc("Binders");
@@ -239,6 +252,13 @@ GltfDocument Binders()
         for (Vec3& p : ring.positions)
             p.z += z0;
         doc.AddMeshNode(k + "BinderMid_High", root, k + "BinderMid_High", ring, k == "Comb" ? comb : metal);
+        if (k != "Coil") {
+            const int material = k == "Comb" ? comb : metal;
+            doc.AddMeshNode(k + "BinderTop_High", root, k + "BinderTop_High",
+                            EndPiece(kind, kHeight - kEnd, kHeight), material);
+            doc.AddMeshNode(k + "BinderBottom_High", root, k + "BinderBottom_High", EndPiece(kind, 0, kEnd),
+                            material);
+        }
     }
     return doc;
 }

@@ -75,12 +75,13 @@ struct KindCase
     int tiles;    // 12 / tile height, truncated
     float end;    // each end piece: (12 - tiles x tile) / 2
     float placed; // the ring's high-x edge before centring: 0 (comb) or -0.1 of its width
+    bool ends;    // end pieces of the binding (not the coil's)
 };
 
 const KindCase kCases[] = {
-    {0, 17, 0.05f, 0.0f},
-    {1, 28, 0.12f, -0.051f},
-    {2, 37, 0.08f, -0.051f},
+    {0, 17, 0.05f, 0.0f, true},
+    {1, 28, 0.12f, -0.051f, true},
+    {2, 37, 0.08f, -0.051f, false},
 };
 
 TEST_F(BinderMeshTest, AClosedBinderHasItsSevenPartsAtItsSize)
@@ -105,7 +106,7 @@ TEST_F(BinderMeshTest, AClosedBinderHasItsSevenPartsAtItsSize)
         const size_t perTile = 12;
         for (int i : {0, 1, 2, 3, 5, 6})
             EXPECT_EQ(built.parts[i].indices.size() / 3, (3 + c.tiles) * perTile) << i;
-        EXPECT_EQ(built.parts[4].indices.size() / 3, c.tiles * perTile);
+        EXPECT_EQ(built.parts[4].indices.size() / 3, (c.tiles + (c.ends ? 2 : 0)) * perTile);
 
         // Front cover: 8.4 wide, the spine from 0 to 12; the stack 0.5 thick centred on y = 0.
         const TBBox<float> front = BoxOf(built.parts[0]), back = BoxOf(built.parts[2]);
@@ -131,8 +132,9 @@ TEST_F(BinderMeshTest, AClosedBinderHasItsSevenPartsAtItsSize)
         EXPECT_NEAR(ring.max.y - ring.min.y, 0.612f, 1e-5f);
         EXPECT_NEAR(ring.min.y + ring.max.y, 0, 1e-5f);
         EXPECT_NEAR(ring.max.x - (front.min.x + 0.34f), c.placed, 1e-5f);
-        EXPECT_NEAR(ring.min.z, c.end, 1e-4f);
-        EXPECT_NEAR(ring.max.z, 12 - c.end, 1e-4f);
+        // The end pieces fill the strip's ends beside the rings, each as high as the strip's.
+        EXPECT_NEAR(ring.min.z, c.ends ? 0 : c.end, 1e-4f);
+        EXPECT_NEAR(ring.max.z, c.ends ? 12 : 12 - c.end, 1e-4f);
         // Centred across on the leaves and the ring together.
         EXPECT_NEAR(std::min(ring.min.x, leaves.min.x) + std::max(ring.max.x, leaves.max.x), 0, 1e-4f);
         EXPECT_TRUE(Finite(built));
@@ -219,12 +221,49 @@ TEST_F(BinderMeshTest, AnOpenedCoverLiesBesideTheBackCover)
 
 TEST_F(BinderMeshTest, RingsKeepTheirTemplateOffsetFromTheirTiles)
 {
+    // Rings 0.05 below their tiles in the template: the whole binding is 0.05 lower, end pieces
+    // included.
     host.Models().SetDefaultModel(ScriptedBinderTemplate(0.05f));
-    std::unique_ptr<GeneratorBinder> binder = Make(0);
-    const RecordingMeshBuilder built = Build(*binder);
-    const TBBox<float> ring = BoxOf(built.parts[4]);
-    EXPECT_NEAR(ring.min.z, 0.05f - 0.05f, 1e-4f);
-    EXPECT_NEAR(ring.max.z, 12 - 0.05f - 0.05f, 1e-4f);
+    struct Case
+    {
+        int kind;
+        float low, high;
+    };
+    for (const Case& c : {Case{0, -0.05f, 11.95f}, Case{2, 0.08f - 0.05f, 12 - 0.08f - 0.05f}}) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<GeneratorBinder> binder = Make(c.kind);
+        const RecordingMeshBuilder built = Build(*binder);
+        const TBBox<float> ring = BoxOf(built.parts[4]);
+        EXPECT_NEAR(ring.min.z, c.low, 1e-4f);
+        EXPECT_NEAR(ring.max.z, c.high, 1e-4f);
+    }
+}
+
+TEST_F(BinderMeshTest, TheStripHoldsAsManyTilesAsFitAndSharesTheRestBetweenItsEnds)
+{
+    // A comb tile 0.5 high: 12.3 holds 24 tiles and ends of 0.15; 0.4 holds none, ends of 0.2.
+    host.Models().SetDefaultModel(ScriptedBinderTemplate(0, 0.5f));
+    struct Case
+    {
+        float height;
+        size_t tiles;
+        float end;
+    };
+    for (const Case& c : {Case{12.3f, 24, 0.15f}, Case{0.4f, 0, 0.2f}}) {
+        SCOPED_TRACE(c.height);
+        GeneratorBinderComb binder;
+        binder.SetHeight(c.height);
+        const RecordingMeshBuilder built = Build(binder);
+        EXPECT_EQ(built.parts[0].indices.size() / 3, (3 + c.tiles) * 12);
+        // The bottom end piece of the strip: the cover's vertices below the first tile.
+        float endTop = 0;
+        const TBBox<float> front = BoxOf(built.parts[0]);
+        for (const Vertex& v : built.parts[0].vertices)
+            if (v.pos.x < front.min.x + 0.34f - 1e-4f && v.pos.z < c.end + 1e-3f)
+                endTop = std::max(endTop, v.pos.z);
+        EXPECT_NEAR(endTop, c.end, 1e-4f);
+        EXPECT_EQ(built.PartNames().contains("Comb"), c.tiles > 0);
+    }
 }
 
 TEST_F(BinderMeshTest, TheSpineScalesWithTheHeightAndTheCoverWithTheWidth)
@@ -244,7 +283,7 @@ TEST_F(BinderMeshTest, TheSpineScalesWithTheHeightAndTheCoverWithTheWidth)
         const TBBox<float> front = BoxOf(built.parts[0]);
         EXPECT_NEAR(front.max.x - front.min.x, c.width, 1e-3f * c.width);
         EXPECT_NEAR(front.max.z - front.min.z, c.height, 1e-4f);
-        EXPECT_EQ(built.parts[4].indices.size() / 3, size_t(c.tiles) * 12);
+        EXPECT_EQ(built.parts[4].indices.size() / 3, size_t(c.tiles + 2) * 12);
         // The thickness does not follow the size.
         EXPECT_NEAR(front.max.y - front.min.y, 0.03f, 1e-5f);
     }

@@ -11,7 +11,11 @@
 #include <vorta/Scene.h>
 #include <vorta/Serialization.h>
 
+#include <vorta/Functions.h>
+#include <vorta/Models.h>
+
 #include <QJsonObject>
+#include <QSet>
 #include <QUndoStack>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -145,6 +149,49 @@ TEST_F(BindersInTheHost, EachBinderIsBuiltFromTheShippedTemplate)
         stack->undo();
         EXPECT_EQ(node->GetGenerator()->property("coverAngle").toFloat(), 0.5f);
     }
+}
+
+TEST_F(BindersInTheHost, TheShippedTemplatesHoldThePartsTheBindersUse)
+{
+    const QByteArray bytes = ReadAllFile(":/binders/binders.fbx");
+    std::unique_ptr<ModelNode> model(models.CreateModelNode(bytes));
+    ASSERT_TRUE(model);
+    model->Load(bytes, QVariantMap(), nullptr);
+    RecordingMeshBuilder builder;
+    model->EmitMeshes(&builder);
+    QSet<QString> names;
+    for (const QString& name : builder.PartNames())
+        names.insert(name);
+    QSet<QString> expected{"CoverMain",   "InsideMain",   "CoverTop",     "InsideTop",
+                           "CoverBottom", "InsideBottom", "LeavesMain",   "PaperMain",
+                           "LeavesTop",   "PaperTop",     "LeavesBottom", "PaperBottom"};
+    for (const QString kind : {"Comb", "Wire", "Coil"}) {
+        for (const char* base : {"Hole", "InsideHole", "PaperHole", "LeavesHole", "BinderMid_High"})
+            expected.insert(kind + base);
+        if (kind != "Coil") {
+            expected.insert(kind + "BinderTop_High");
+            expected.insert(kind + "BinderBottom_High");
+        }
+    }
+    EXPECT_EQ(expected.size(), 31);
+    EXPECT_EQ(builder.parts.size(), 31u);
+    EXPECT_EQ(names, expected);
+
+    // The Angle-D template: five meshes; its take changes its box.
+    const QByteArray angleBytes = ReadAllFile(":/binders/angle-d.fbx");
+    std::unique_ptr<ModelNode> angleD(models.CreateModelNode(angleBytes));
+    ASSERT_TRUE(angleD);
+    angleD->Load(angleBytes, QVariantMap(), nullptr);
+    RecordingMeshBuilder parts;
+    angleD->EmitMeshes(&parts);
+    EXPECT_EQ(parts.PartNames(), QStringList({"Cover", "Inside", "FixerBase", "Page", "Leaves"}));
+    angleD->SetAnimationPosition(0);
+    const TBBox<float> closed = angleD->BoundingBox();
+    angleD->SetAnimationPosition(1);
+    const TBBox<float> open = angleD->BoundingBox();
+    // Opened, the boards and the spine lie in one row: about 7 + 3 + 7 across.
+    EXPECT_NEAR(closed.max.x - closed.min.x, 7.08f, 1e-3f);
+    EXPECT_GT(open.max.x - open.min.x, 15.0f);
 }
 
 TEST_F(BindersInTheHost, TheAngleDBinderIsSizedFromItsTemplateAndOpensFlat)

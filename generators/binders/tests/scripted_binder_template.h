@@ -21,8 +21,10 @@ inline TBBox<float> Span(float x0, float y0, float z0, float x1, float y1, float
     return {{x0, y0, z0}, {x1, y1, z1}};
 }
 
-// ringDrop lowers each ring against its tile.
-inline ScriptedModel ScriptedBinderTemplate(float ringDrop = 0.0f)
+// ringDrop lowers each ring against its tile; combTile replaces the comb's tile height. The comb
+// and the wire have end pieces of the binding, 0.04 across and 0.2 high, beside the rings' low-x
+// side.
+inline ScriptedModel ScriptedBinderTemplate(float ringDrop = 0.0f, float combTile = 0.7f)
 {
     ScriptedModel model;
     model.AddBox("CoverMain", "Front", Span(0, 0, 0, 8.06f, 0.03f, 12));
@@ -39,13 +41,17 @@ inline ScriptedModel ScriptedBinderTemplate(float ringDrop = 0.0f)
     model.AddBox("PaperTop", "Paper", Span(-0.34f, 0.03f, 11.7f, 0, 0.031f, 11.9f));
     for (const BinderKindSize& kind : kBinderKinds) {
         const QString k = kind.name;
-        const float t = kind.tile;
+        const float t = k == "Comb" ? combTile : kind.tile;
         model.AddBox(k + "Hole", "Front", Span(-0.34f, 0, 0.2f, 0, 0.03f, 0.2f + t));
         model.AddBox(k + "InsideHole", "Inside", Span(-0.34f, 0.029f, 0.2f, 0, 0.03f, 0.2f + t));
         model.AddBox(k + "PaperHole", "Paper", Span(-0.34f, 0.03f, 0.3f, 0, 0.031f, 0.3f + t));
         model.AddBox(k + "LeavesHole", "Leaves", Span(-0.34f, 0.03f, 0.3f, 0, 0.47f, 0.3f + t));
         model.AddBox(k + "BinderMid_High", k == "Comb" ? "Comb" : "Coil",
                      Span(-0.64f, -0.11f, 0.2f - ringDrop, -0.04f, 0.61f, 0.2f + t - ringDrop));
+        if (k != "Coil") {
+            model.AddBox(k + "BinderTop_High", "Coil", Span(-0.64f, 0.2f, 11.8f, -0.6f, 0.4f, 12));
+            model.AddBox(k + "BinderBottom_High", "Coil", Span(-0.64f, 0.2f, 0, -0.6f, 0.4f, 0.2f));
+        }
     }
     return model;
 }
