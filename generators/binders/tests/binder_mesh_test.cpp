@@ -141,6 +141,23 @@ TEST_F(BinderMeshTest, AClosedBinderHasItsSevenPartsAtItsSize)
     }
 }
 
+TEST_F(BinderMeshTest, OnlyTheFirstPartOfANameTakesTheGeneratorsMaterial)
+{
+    // Linings of a material the generator does not know carry no parameters from the template.
+    ScriptedModel model = ScriptedBinderTemplate();
+    for (ScriptedPart& part : model.parts)
+        if (part.name.contains("Inside"))
+            part.material = "Lining";
+    host.Models().SetDefaultModel(model);
+    GeneratorBinderWire binder;
+    const RecordingMeshBuilder built = Build(binder);
+    ASSERT_EQ(built.parts[1].name, "Inside");
+    ASSERT_EQ(built.parts[3].name, "Inside");
+    EXPECT_EQ(built.parts[1].parameters, binder.Materials().value("Inside").toMap());
+    EXPECT_TRUE(built.parts[3].parameters.isEmpty());
+    EXPECT_EQ(built.parts[2].parameters, binder.Materials().value("Back").toMap());
+}
+
 TEST_F(BinderMeshTest, CoverPicturesSpanStripAndPanelTopDown)
 {
     std::unique_ptr<GeneratorBinder> binder = Make(0);
