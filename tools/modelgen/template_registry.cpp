@@ -13,6 +13,9 @@ TemplateRegistry AllTemplates()
     RegisterBookTemplates(registry);
     RegisterPharmaTemplates(registry);
     RegisterBinderTemplates(registry);
+    RegisterCanTemplates(registry);
+    RegisterMugTemplates(registry);
+    RegisterDeviceTemplates(registry);
     return registry;
 }
 

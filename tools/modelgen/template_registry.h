@@ -32,6 +32,9 @@ void RegisterBoxTemplates(TemplateRegistry& registry);
 void RegisterBookTemplates(TemplateRegistry& registry);
 void RegisterPharmaTemplates(TemplateRegistry& registry);
 void RegisterBinderTemplates(TemplateRegistry& registry);
+void RegisterCanTemplates(TemplateRegistry& registry);
+void RegisterMugTemplates(TemplateRegistry& registry);
+void RegisterDeviceTemplates(TemplateRegistry& registry);
 
 // Every family's templates, in a fixed order.
 TemplateRegistry AllTemplates();
