@@ -1,0 +1,22 @@
+// Put On The Floor: moves the selection down (or up) so that its lowest point rests on z = 0.
+#pragma once
+
+#include <vorta/Tools.h>
+
+namespace stagehand {
+
+class PutOnTheFloor : public ITool
+{
+public:
+    QString GetName() const override;
+    QKeySequence GetShortcut() const override;
+    int GetOrder() const override;
+    bool IsEnabled(const IDocumentContext* document) const override;
+    void Execute(IDocumentContext* document) override;
+    void Register(IDocumentContext* document) override;
+};
+
+// True when the document's selection holds at least one node.
+bool HasSelection(const IDocumentContext* document);
+
+} // namespace stagehand
