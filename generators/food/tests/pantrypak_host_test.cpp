@@ -1,0 +1,176 @@
+// The built pantrypak in the stand-in host: its registrations, each can created by id and built
+// from its shipped model through the host's model importer, edited through the document's
+// undo, and a project holding the cans saved and opened through the project format's plug-in.
+#include "built_pantrypak.h"
+
+#include <hostcore/document.h>
+#include <hostcore/document_undo.h>
+#include <hostcore/documents_manager.h>
+#include <hostmodels/assimp_model_factory.h>
+#include <vortatest/test_host.h>
+
+#include <foundation/CreatableType.h>
+#include <vorta/Generators.h>
+#include <vorta/Serialization.h>
+
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct CanCase
+{
+    const char* id;
+    const char* name;
+    const char* className;
+    float diameter;
+    float height;
+};
+
+const CanCase kCans[] = {
+    {"generator.cans.BeverageCanStandard330ml", "Can 330ml", "BeverageCanStandard330mlGenerator", 6.62f,
+     11.5f},
+    {"generator.cans.BeverageCanSlim250ml", "Can 250ml", "BeverageCanSlim250mlGenerator", 5.3f, 13.4f},
+};
+
+class PantrypakInTheHost : public ::testing::Test
+{
+protected:
+    static HostApplicationOptions Options(ModelNodeFactory* models)
+    {
+        HostApplicationOptions options = TestHost::DefaultOptions();
+        options.modelFactory = models;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pantrypak.plugin) << pantrypak.loader.errorString().toStdString();
+        host.App().InitializePlugins({pantrypak.plugin});
+        document = host.NewDocument(false);
+    }
+
+    IMeshNode* Add(const char* id)
+    {
+        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
+    }
+
+    AssimpModelFactory models;
+    BuiltPlugin pantrypak{"pantrypak"};
+    TestHost host{Options(&models)};
+    Document* document = nullptr;
+};
+
+TEST_F(PantrypakInTheHost, MetadataAndRegistrations)
+{
+    EXPECT_EQ(pantrypak.loader.metaData().value("MetaData").toObject().value("deliverable").toString(),
+              "pantrypak");
+    QList<GeneratorInfo> generators;
+    for (const GeneratorInfo& info : host.Context()->Generators()->Generators())
+        if (info.id.startsWith("generator.cans.") || info.id.startsWith("generator.Dairy."))
+            generators << info;
+    ASSERT_EQ(generators.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kCans[i].id);
+        EXPECT_EQ(generators[i].id, kCans[i].id);
+        EXPECT_EQ(generators[i].name, kCans[i].name);
+        EXPECT_EQ(generators[i].icon.size(), QSize(48, 48));
+        std::unique_ptr<QObject> object(CreateObjectById(QString(kCans[i].id).toLower()));
+        ASSERT_TRUE(object);
+        EXPECT_STREQ(object->metaObject()->className(), kCans[i].className);
+        ISerializable* serializable = qobject_cast<ISerializable*>(object.get());
+        ASSERT_TRUE(serializable);
+        EXPECT_STREQ(serializable->ClassName(), kCans[i].id);
+    }
+}
+
+TEST_F(PantrypakInTheHost, EachCanBuildsFromItsShippedModelAtItsOwnSize)
+{
+    for (const CanCase& c : kCans) {
+        SCOPED_TRACE(c.id);
+        IMeshNode* node = Add(c.id);
+        ASSERT_TRUE(node);
+        IGenerator* generator = node->GetGenerator();
+        EXPECT_NEAR(generator->property("size").toFloat(), c.diameter, 1e-4);
+        EXPECT_NEAR(generator->property("height").toFloat(), c.height, 1e-4);
+        const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+        QStringList materials;
+        for (const RecordingMeshBuilder::Part& part : parts) {
+            materials << part.material;
+            EXPECT_FALSE(part.indices.empty());
+        }
+        EXPECT_EQ(materials, QStringList({"Label", "Metal"}));
+        EXPECT_TRUE(parts[0].parameters.value("diffuse-texture-name").toString().contains("Texture.png"));
+        const TBBox<float> box = BoundsOf(parts);
+        EXPECT_NEAR(box.max.y - box.min.y, c.diameter, 1e-3);
+        EXPECT_NEAR(box.max.x - box.min.x, c.diameter, 1e-3);
+        EXPECT_NEAR(box.max.z - box.min.z, c.height, 1e-3);
+
+        // A wider can through the document's undo, and back.
+        ASSERT_TRUE(generator->setProperty("size", 2 * c.diameter));
+        const TBBox<float> wide = BoundsOf(PartsOf(node));
+        EXPECT_NEAR(wide.max.y - wide.min.y, 2 * c.diameter, 1e-3);
+        EXPECT_NEAR(wide.max.z - wide.min.z, c.height, 1e-3);
+        document->Undo()->Stack()->undo();
+        EXPECT_NEAR(generator->property("size").toFloat(), c.diameter, 1e-4);
+        const TBBox<float> back = BoundsOf(PartsOf(node));
+        EXPECT_NEAR(back.max.y - back.min.y, c.diameter, 1e-3);
+    }
+}
+
+TEST_F(PantrypakInTheHost, LabelPictureFitsTheCanItBelongsTo)
+{
+    // The shipped label is as wide as its can's circumference.
+    IMeshNode* node = Add(kCans[0].id);
+    ASSERT_TRUE(node);
+    IGenerator* generator = node->GetGenerator();
+    ASSERT_TRUE(QMetaObject::invokeMethod(generator, "fitShapeToImages"));
+    EXPECT_NEAR(generator->property("size").toFloat(), kCans[0].diameter, 0.02);
+    EXPECT_NEAR(generator->property("height").toFloat(), 9.2, 0.02);
+}
+
+TEST_F(PantrypakInTheHost, ProjectsKeepTheCans)
+{
+    BuiltPlugin projxml{"projxml"};
+    if (!projxml.plugin)
+        GTEST_SKIP() << "the project format plug-in is not built";
+    TestHost projects{Options(&models)};
+    projects.App().InitializePlugins({projxml.plugin, pantrypak.plugin});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const CanCase& c : kCans) {
+        SCOPED_TRACE(c.id);
+        Document* saved = projects.NewDocument(false);
+        INode* added = saved->Scene()->GetRoot()->AddMesh("Can", c.id);
+        IGenerator* generator = qobject_cast<IMeshNode*>(added)->GetGenerator();
+        ASSERT_TRUE(generator);
+        ASSERT_TRUE(generator->setProperty("size", 7.25f));
+        ASSERT_TRUE(generator->setProperty("height", 15.5f));
+
+        const QString path = folder.filePath(QString(c.id) + ".cartana");
+        projects.App().DocumentsList()->SaveDocument(saved, path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QString("\"%1\"").arg(c.id))) << text.toStdString();
+
+        Document* loaded = projects.App().DocumentsList()->OpenFile(path, false);
+        ASSERT_TRUE(loaded);
+        const NodeList children = loaded->Scene()->GetRoot()->GetChildren();
+        ASSERT_EQ(children.size(), 1u);
+        IMeshNode* node = qobject_cast<IMeshNode*>(children[0]);
+        ASSERT_TRUE(node && node->GetGenerator());
+        EXPECT_STREQ(node->GetGenerator()->metaObject()->className(), c.className);
+        EXPECT_EQ(node->GetGenerator()->property("size").toFloat(), 7.25f);
+        EXPECT_EQ(node->GetGenerator()->property("height").toFloat(), 15.5f);
+        const TBBox<float> box = BoundsOf(PartsOf(node));
+        EXPECT_NEAR(box.max.y - box.min.y, 7.25f, 1e-3);
+        EXPECT_NEAR(box.max.z - box.min.z, 15.5f, 1e-3);
+    }
+}
+
+} // namespace
