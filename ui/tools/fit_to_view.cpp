@@ -81,8 +81,8 @@ template <typename Function> void RunBlocks(std::vector<sBlockOfVertices>& block
 
 } // namespace
 
-std::vector<sBlockOfVertices> MakeBlocks(const std::vector<TVec3<float>>& vertices, const Matrix* viewProjection,
-                                         std::atomic<bool>* allInside)
+std::vector<sBlockOfVertices> MakeBlocks(const std::vector<TVec3<float>>& vertices,
+                                         const Matrix* viewProjection, std::atomic<bool>* allInside)
 {
     const float big = std::numeric_limits<float>::max();
     std::vector<sBlockOfVertices> blocks;
@@ -113,7 +113,8 @@ void CollectVertices(const INode* node, const Matrix& parentWorld, std::vector<T
         CollectVertices(child, world, vertices);
 }
 
-bool AllVerticesInside(const std::vector<TVec3<float>>& vertices, const Matrix& camera, const Matrix& projection)
+bool AllVerticesInside(const std::vector<TVec3<float>>& vertices, const Matrix& camera,
+                       const Matrix& projection)
 {
     const Matrix viewProjection = ViewProjection(camera, projection);
     std::atomic<bool> allInside(true);
@@ -122,7 +123,8 @@ bool AllVerticesInside(const std::vector<TVec3<float>>& vertices, const Matrix& 
     return allInside.load();
 }
 
-ScreenRect ScreenBounds(const std::vector<TVec3<float>>& vertices, const Matrix& camera, const Matrix& projection)
+ScreenRect ScreenBounds(const std::vector<TVec3<float>>& vertices, const Matrix& camera,
+                        const Matrix& projection)
 {
     const Matrix viewProjection = ViewProjection(camera, projection);
     std::vector<sBlockOfVertices> blocks = MakeBlocks(vertices, &viewProjection, nullptr);
@@ -193,7 +195,8 @@ Matrix FitToViewImplementation::Projection() const
 
 void FitToViewImplementation::FitDistance(const std::vector<TVec3<float>>& vertices, const Matrix& projection)
 {
-    for (int i = 0; i < kMaxDoublings && !AllVerticesInside(vertices, camera_->GetMatrix(), projection); ++i) {
+    for (int i = 0; i < kMaxDoublings && !AllVerticesInside(vertices, camera_->GetMatrix(), projection);
+         ++i) {
         const float doubled = 2.0f * camera_->GetDistance();
         camera_->SetDistance(doubled);
         if (camera_->GetDistance() < doubled)
@@ -228,7 +231,8 @@ void FitToViewImplementation::Fit()
     camera_->SetAspect(keepAspect_ ? savedAspect_ : 1.0f);
     Matrix projection = Projection();
     const TVec3<float> diagonal = box.max - box.min;
-    camera_->SetDistance(std::sqrt(diagonal.x * diagonal.x + diagonal.y * diagonal.y + diagonal.z * diagonal.z));
+    camera_->SetDistance(
+        std::sqrt(diagonal.x * diagonal.x + diagonal.y * diagonal.y + diagonal.z * diagonal.z));
 
     for (int cycle = 0; cycle < 4; ++cycle) {
         FitDistance(vertices, projection);
@@ -259,7 +263,8 @@ void FitToViewImplementation::Fit()
     camera_->SetDistance((padding_ + 1.0f) * fittedDistance_);
 }
 
-FitToViewWindow::FitToViewWindow(IApplicationContext* application, IDocumentContext* document, QWidget* parent)
+FitToViewWindow::FitToViewWindow(IApplicationContext* application, IDocumentContext* document,
+                                 QWidget* parent)
     : ToolWindow(application, document, parent)
 {
     Build(new FitToViewImplementation(scene_), QSize(400, 190), QStringLiteral("Fit To View"));

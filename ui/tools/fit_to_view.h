@@ -34,18 +34,20 @@ struct sBlockOfVertices
 constexpr size_t kVerticesPerBlock = 50000;
 
 // The vertex array cut into blocks of kVerticesPerBlock from the start.
-std::vector<sBlockOfVertices> MakeBlocks(const std::vector<TVec3<float>>& vertices, const Matrix* viewProjection,
-                                         std::atomic<bool>* allInside);
+std::vector<sBlockOfVertices> MakeBlocks(const std::vector<TVec3<float>>& vertices,
+                                         const Matrix* viewProjection, std::atomic<bool>* allInside);
 // The positions of every visible mesh under node, in scene coordinates.
 void CollectVertices(const INode* node, const Matrix& parentWorld, std::vector<TVec3<float>>& vertices);
 // Whether every vertex projects inside the view (in front of the eye, within [-1, 1]).
-bool AllVerticesInside(const std::vector<TVec3<float>>& vertices, const Matrix& camera, const Matrix& projection);
+bool AllVerticesInside(const std::vector<TVec3<float>>& vertices, const Matrix& camera,
+                       const Matrix& projection);
 
 struct ScreenRect
 {
     float minX, minY, maxX, maxY;
 };
-ScreenRect ScreenBounds(const std::vector<TVec3<float>>& vertices, const Matrix& camera, const Matrix& projection);
+ScreenRect ScreenBounds(const std::vector<TVec3<float>>& vertices, const Matrix& camera,
+                        const Matrix& projection);
 
 class FitToViewImplementation : public ToolImplementation
 {

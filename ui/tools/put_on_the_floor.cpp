@@ -84,8 +84,6 @@ void PutOnTheFloor::Execute(IDocumentContext* document)
     scene->EndModification();
 }
 
-void PutOnTheFloor::Register(IDocumentContext*)
-{
-}
+void PutOnTheFloor::Register(IDocumentContext*) {}
 
 } // namespace stagehand

@@ -11,8 +11,6 @@ void ToolsPlugin::Initialize(IApplicationContext* context)
     RegisterTools(context);
 }
 
-void ToolsPlugin::InitializeDocument(IDocumentContext*)
-{
-}
+void ToolsPlugin::InitializeDocument(IDocumentContext*) {}
 
 } // namespace stagehand

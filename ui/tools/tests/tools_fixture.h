@@ -16,6 +16,7 @@
 #include <vorta/IPlugin.h>
 #include <vorta/Scene.h>
 #include <vorta/Scripting.h>
+#include <vorta/Tools.h>
 
 #include <QDir>
 #include <QPluginLoader>
@@ -132,10 +133,10 @@ inline TVec3<float> TranslationOf(INode* node)
     return TransformOf(node)->GetTranslation();
 }
 
-#define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tolerance)                                                          \
-    do {                                                                                                         \
-        const TVec3<float> v_ = (actual);                                                                        \
-        EXPECT_NEAR(v_.x, (ex), (tolerance));                                                                    \
-        EXPECT_NEAR(v_.y, (ey), (tolerance));                                                                    \
-        EXPECT_NEAR(v_.z, (ez), (tolerance));                                                                    \
+#define EXPECT_VEC3_NEAR(actual, ex, ey, ez, tolerance)                                                      \
+    do {                                                                                                     \
+        const TVec3<float> v_ = (actual);                                                                    \
+        EXPECT_NEAR(v_.x, (ex), (tolerance));                                                                \
+        EXPECT_NEAR(v_.y, (ey), (tolerance));                                                                \
+        EXPECT_NEAR(v_.z, (ez), (tolerance));                                                                \
     } while (0)

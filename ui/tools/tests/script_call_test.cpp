@@ -1,0 +1,41 @@
+// The checks every tool's script function makes, in their order, through the document's real
+// script runner.
+#include "tools_fixture.h"
+
+namespace {
+
+class ScriptCallTest : public ToolsInTheHost
+{
+};
+
+TEST_F(ScriptCallTest, MalformedCallsRaiseTheirMessage)
+{
+    Box("box", {{0, 0, 0}, {1, 1, 1}});
+    scene->GetRoot()->AddLight("lamp");
+    struct Case
+    {
+        const char* code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tools.fitToView()", "Usage: tools.fitToView(params)"},
+        {"tools.fitToView({}, {})", "Usage: tools.fitToView(params)"},
+        {"new tools.fitToView({})", "Do not call this as a constructor"},
+        {"new tools.easyLighting()", "Do not call this as a constructor"},
+        {"tools.fitToView(5)", "The parameter has to be a dictionary"},
+        {"tools.easyLighting()", "Usage: tools.easyLighting(params)"},
+        {"tools.easyLighting(5)", "The parameter has to be a dictionary"},
+        {"tools.easyLighting('text')", "The parameter has to be a dictionary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const float distance = scene->GetCamera()->GetDistance();
+        const QString error = Run(c.code);
+        EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        // Nothing was touched before the checks passed.
+        EXPECT_EQ(scene->GetCamera()->GetDistance(), distance);
+        EXPECT_EQ(scene->GetRoot()->GetChildren().size(), 2u);
+    }
+}
+
+} // namespace
