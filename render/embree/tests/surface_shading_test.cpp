@@ -126,6 +126,44 @@ TEST(SurfaceShadingTest, OpacitySplitsTheSampleBetweenSurfaceAndWhatLiesBehind)
     }
 }
 
+TEST(SurfaceShadingTest, ClearGlassShowsWhatLiesBehindThroughItsAbsorption)
+{
+    struct Case
+    {
+        bool thin;
+        float red;
+    } cases[] = {
+        {false, 0.50034657f}, // 0.5^0.999: the unit-thick body keeps half the red per unit, and
+                              // the refracted ray starts a thousandth inside
+        {true, 1.0f},         // a thin sheet is no medium
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thin);
+        TracerRig rig;
+        rig.scene->SetAmbientLevel(1.0f);
+        MeshNode* slab = AddBoxNode(rig.scene, QStringLiteral("slab"), {{2, -2, -1}, {3, 2, 3}});
+        IMaterial* m = TracerRig::MaterialOf(slab);
+        m->SetOpacity(0.0f);
+        m->SetReflectionLevel(0.0f);
+        m->SetFresnelReflection(false);
+        m->SetRefractionIndex(1.5f);
+        m->SetRefractionAttenuation(1.0f);
+        m->SetRefractionTransmittance({0.5f, 1.0f, 1.0f, 1.0f});
+        m->SetThinObject(c.thin);
+        m->SetRefractionBlur(0.0f);
+        MeshNode* wall = rig.AddWall(QStringLiteral("wall"), 5.0f);
+        IMaterial* w = TracerRig::MaterialOf(wall);
+        w->SetDiffuseTint({1.0f, 1.0f, 1.0f, 1.0f});
+        // A matte wall: a reflection of its own would come back through the glass.
+        w->SetReflectionLevel(0.0f);
+        w->SetFresnelReflection(false);
+        rayfleet::RayScene& rs = rig.Build();
+        Random random;
+        // Straight through at normal incidence, so refraction does not bend the ray.
+        ExpectColour(rs.Trace({0, 0, 1}, {1, 0, 0}, random), c.red, 1.0f, 1.0f, 1.0f);
+    }
+}
+
 TEST(SurfaceShadingTest, MirrorShowsWhatItFaces)
 {
     TracerRig rig;
