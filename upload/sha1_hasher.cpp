@@ -167,12 +167,15 @@ void Sha1Hasher::ReportHash(char* buffer, size_t size, unsigned char type) const
     size_t used = strnlen(buffer, size);
     if (used == size) // not terminated: nothing can be appended safely
         return;
-    for (int i = 0; i < 20 && used + 1 < size; ++i) {
+    // Whole groups only: a group that does not fit ends the text.
+    for (int i = 0; i < 20; ++i) {
+        char group[8];
         const char* format = type == ReportHex ? (i ? " %02X" : "%02X") : (i ? " %u" : "%u");
-        const int written = std::snprintf(buffer + used, size - used, format, unsigned(digest_[i]));
-        if (written < 0)
+        const int written = std::snprintf(group, sizeof group, format, unsigned(digest_[i]));
+        if (written < 0 || used + size_t(written) + 1 > size)
             return;
-        used += std::min(size_t(written), size - used - 1);
+        std::memcpy(buffer + used, group, size_t(written) + 1);
+        used += size_t(written);
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // Feeds a whole file into the running hash (no Reset before, no Final after).
     bool HashFile(const char* path);
     // Appends the digest as text to the terminated string in buffer, which holds size bytes in
-    // all; the text is cut to fit.
+    // all; groups that do not fit are left out.
     void ReportHash(char* buffer, size_t size, unsigned char type = ReportHex) const;
 
 private:
