@@ -128,8 +128,9 @@ Qt::DropActions SceneTreeModel::supportedDragActions() const
 
 Qt::ItemFlags SceneTreeModel::flags(const QModelIndex& index) const
 {
+    // The empty area stands for the root: it takes drops (the item model allows it nothing else).
     if (!index.isValid())
-        return Qt::ItemIsSelectable | Qt::ItemIsDropEnabled | Qt::ItemIsEnabled;
+        return Qt::ItemIsDropEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
            Qt::ItemIsEnabled;
 }

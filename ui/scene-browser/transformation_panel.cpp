@@ -14,6 +14,12 @@ TransformationPanel::TransformationPanel(IScene* scene, INode* node, IDocumentCo
     setWindowTitle("Transformation");
 }
 
+TransformationPanel::~TransformationPanel()
+{
+    // The list follows its object's destruction; it goes first, while the pane is whole.
+    delete propertyList;
+}
+
 void TransformationPanel::showEvent(QShowEvent* event)
 {
     // Built on the first show only: a pane that stays behind another costs no list.

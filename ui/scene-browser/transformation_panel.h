@@ -15,6 +15,7 @@ class TransformationPanel : public QFrame
 
 public:
     TransformationPanel(IScene* scene, INode* node, IDocumentContext* document);
+    ~TransformationPanel() override;
 
     // Null until the pane is first shown.
     PropertyListWidget* List() const { return propertyList; }
