@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <new>
+
 namespace rayfleet {
 
 namespace {
@@ -48,7 +50,15 @@ void RaytracingRenderer::Init(IApplicationContext* context, IScene* scene, ILogg
         draft_ = QVariantToBool(props.value(QStringLiteral("draft")));
     frameBuffer_ =
         QSharedPointer<FrameBuffer>(new FrameBuffer(context ? context->Settings() : nullptr, false));
-    frameBuffer_->Resize(width, height);
+    try {
+        frameBuffer_->Resize(width, height);
+    } catch (const std::bad_alloc&) {
+        frameBuffer_.reset();
+        // Picture bytes, sample sums and stability counts of every pixel.
+        throw OutOfMemoryException(
+            QStringLiteral("Not enough memory to render at %1x%2").arg(width).arg(height),
+            size_t(width) * size_t(height) * 21);
+    }
     frameRenderer_ =
         QSharedPointer<FrameRenderer>(new FrameRenderer(&rayScene_, frameBuffer_.data(), &passGate_));
 }
