@@ -1,4 +1,4 @@
-// The pantrypak deliverable as the build put it in its plug-in folder, and a host mesh node's
+// A deliverable as the build put it in its plug-in folder, and a host mesh node's
 // parts in the form the checks take.
 #pragma once
 
