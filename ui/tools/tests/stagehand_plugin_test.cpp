@@ -67,8 +67,8 @@ TEST_F(StagehandInTheHost, RegistersTheToolsInTheirOrder)
         int order;
     };
     const Expected expected[] = {
-        {"Put On The Floor", QKeySequence(Qt::Key_F), 2},
-        {"Easy Lighting...", QKeySequence(Qt::Key_L), 1},
+        {"Put On The Floor", QKeySequence(Qt::Key_F), 2}, {"Stack...", QKeySequence(), 3},
+        {"Step and Repeat...", QKeySequence(), 4},        {"Easy Lighting...", QKeySequence(Qt::Key_L), 1},
         {"Fit To View...", QKeySequence(Qt::Key_V), 0},
     };
     IToolsRegistry* tools = host.Context()->Tools();
@@ -113,10 +113,12 @@ TEST_F(StagehandInTheHost, AWindowlessDocumentGetsTheScriptFunctionsAndFitsItsCa
     camera->SetAspect(1.5f);
     Errors errors;
     document->ScriptRunner()->AddOutput(&errors);
-    EXPECT_EQ(document->ScriptRunner()->Evaluate(
-                  "if (typeof tools.easyLighting != 'function') throw 'no easyLighting';"
-                  "tools.fitToView({padding: 0.1, keepAspect: true});"),
-              0);
+    EXPECT_EQ(
+        document->ScriptRunner()->Evaluate(
+            "var fs = ['easyLighting', 'stack', 'stepAndRepeat'];"
+            "for (var i = 0; i < fs.length; ++i) if (typeof tools[fs[i]] != 'function') throw 'no ' + fs[i];"
+            "tools.fitToView({padding: 0.1, keepAspect: true});"),
+        0);
     EXPECT_EQ(errors.text_, "");
     EXPECT_LT(camera->GetDistance(), 50);
     EXPECT_FLOAT_EQ(camera->GetAspect(), 1.5f);
