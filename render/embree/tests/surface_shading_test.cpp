@@ -80,6 +80,40 @@ TEST(SurfaceShadingTest, FloorCatchesShadowsAsOpacityOverATransparentBackground)
     }
 }
 
+TEST(SurfaceShadingTest, FloorReflectsWhatStandsOnItFadingWithHeight)
+{
+    struct Case
+    {
+        float level, decay, blend; // blend: the reflection's share of the result
+    } cases[] = {
+        {0.5f, 0.0f, 0.5f},
+        {0.5f, 0.5f, 0.5f * 0.70714f}, // seen at height 1: (1 - 0.5) ^ 0.5 of it
+        {0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decay);
+        TracerRig rig;
+        rig.scene->SetShowFloor(true);
+        rig.scene->SetAmbientLevel(1.0f);
+        rig.scene->SetFloorReflectionEnabled(true);
+        rig.scene->SetFloorReflectionLevel(c.level);
+        rig.scene->SetFloorReflectionDecay(c.decay);
+        rig.scene->SetFloorReflectionBlur(0.0f);
+        MeshNode* box = AddBoxNode(rig.scene, QStringLiteral("box"), {{3, -2, 0}, {4, 2, 3}});
+        IMaterial* m = TracerRig::MaterialOf(box);
+        m->SetDiffuseTint({0.9f, 0.1f, 0.1f, 1.0f});
+        m->SetReflectionLevel(0.0f);
+        m->SetFresnelReflection(false);
+        rayfleet::RayScene& rs = rig.Build();
+        // Down onto the floor at x = 2; the mirrored ray meets the box's face at height 1.
+        const ShadeResult r = ShadeRay(rs, {0, 0, 2}, {1, 0, -1});
+        ASSERT_TRUE(r.hit);
+        const float a = c.blend;
+        ExpectColour(r.record.colour, 0.2f * (1 - a) + 0.9f * a, 0.4f * (1 - a) + 0.1f * a,
+                     0.6f * (1 - a) + 0.1f * a, 1.0f);
+    }
+}
+
 TEST(SurfaceShadingTest, GeometryBelowTheFloorIsHiddenByIt)
 {
     TracerRig rig;
