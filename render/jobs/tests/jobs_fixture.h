@@ -8,6 +8,7 @@
 #include "jobs_context.h"
 
 #include <hostcore/document.h>
+#include <hostcore/documents_manager.h>
 #include <hostcore/host_scene.h>
 #include <vortatest/fake_renderers.h>
 #include <vortatest/test_host.h>
@@ -76,6 +77,14 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write(bytes);
+    }
+
+    // A project file of an empty scene, saved by the host.
+    void SaveScene(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        Document* document = host->NewDocument(false);
+        host->App().DocumentsList()->SaveDocument(document, path);
     }
 
     // The folder path inside the queue.
