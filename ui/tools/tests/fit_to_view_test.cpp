@@ -241,6 +241,29 @@ TEST_F(FitToViewTest, ParallelBlocksAgreeWithOneBlock)
     EXPECT_GT(two.maxY, one.maxY);
 }
 
+TEST_F(FitToViewTest, AVertexBehindTheEyeIsNotInside)
+{
+    // The eye is at (-10, 0, 0) looking along +x.
+    Camera()->SetAngles(0, 0);
+    Camera()->SetCenter({0, 0, 0});
+    Camera()->SetDistance(10);
+    const Matrix projection = Projection();
+    struct Case
+    {
+        TVec3<float> vertex;
+        bool inside;
+    };
+    const Case cases[] = {{{0, 0, 0}, true},
+                          {{5, 0.5f, 0.5f}, true},
+                          {{-20, 0, 0}, false},
+                          {{-15, 1, 1}, false},
+                          {{0, 0, 50}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vertex.x << " " << c.vertex.y << " " << c.vertex.z);
+        EXPECT_EQ(stagehand::AllVerticesInside({c.vertex}, Camera()->GetMatrix(), projection), c.inside);
+    }
+}
+
 TEST_F(FitToViewTest, ScriptFunctionFitsWithItsKeys)
 {
     struct Case
