@@ -1,12 +1,22 @@
 #include "materials_panel.h"
 
+#include "crop_window.h"
+#include "file_reference_url.h"
+#include "materials_list_widget.h"
 #include "plugin_context.h"
 
+#include <vorta/Exceptions.h>
+#include <vorta/Functions.h>
+#include <vorta/Images.h>
+#include <vorta/Logging.h>
 #include <vorta/Materials.h>
 #include <vortaui/PropertiesList.h>
 #include <vortaui/Widgets.h>
 
-#include <QListWidget>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,7 +46,7 @@ MaterialsPanel::~MaterialsPanel()
 void MaterialsPanel::showEvent(QShowEvent* event)
 {
     if (!list) {
-        list = new QListWidget;
+        list = new ListWidget;
         list->setDragEnabled(true);
         list->setDragDropMode(QAbstractItemView::DragDrop);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,6 +66,8 @@ void MaterialsPanel::showEvent(QShowEvent* event)
         layout->addWidget(new SeparatorLine(this, "second"));
 
         connect(list, &QListWidget::currentRowChanged, this, &MaterialsPanel::onMtlSelected);
+        connect(list, &ListWidget::startDrag, this, &MaterialsPanel::onStartDrag);
+        connect(list, &ListWidget::startDrop, this, &MaterialsPanel::onStartDrop);
         connect(scene, &IScene::nodeChanged, this, &MaterialsPanel::onNodeChanged);
 
         onNodeChanged(node, static_cast<eNodeChangedFlags>(0xffffffffu));
@@ -122,6 +134,7 @@ void MaterialsPanel::onMtlSelected(int row)
     if (userInterface)
         userInterface->setProperty(kLastMaterial, currentMaterial->GetName());
     connect(currentMaterial, &IMaterial::changed, this, &MaterialsPanel::onCurrentMtlChanged);
+    connect(currentMaterial, &IMaterial::startCropUI, this, &MaterialsPanel::onCropClicked);
     onCurrentMtlChanged();
 }
 
@@ -196,4 +209,134 @@ void MaterialsPanel::updateVScroll()
 {
     if (scrollArea && userInterface)
         scrollArea->verticalScrollBar()->setValue(userInterface->property(kScrollValue).toInt());
+}
+
+IMaterial* MaterialsPanel::FirstNamed(const QString& name) const
+{
+    for (IMaterial* material : materials)
+        if (material->GetName() == name)
+            return material;
+    return nullptr;
+}
+
+IMaterial* MaterialsPanel::LastNamed(const QString& name) const
+{
+    for (auto it = materials.rbegin(); it != materials.rend(); ++it)
+        if ((*it)->GetName() == name)
+            return *it;
+    return nullptr;
+}
+
+void MaterialsPanel::onStartDrag()
+{
+    QListWidgetItem* item = list->currentItem();
+    if (!item)
+        return;
+    IMaterial* material = FirstNamed(item->text());
+    if (!material)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new MaterialMimeData(material->GetParameters(), item->text()));
+    drag->exec(Qt::MoveAction);
+}
+
+void MaterialsPanel::onStartDrop(QDropEvent* event)
+{
+    event->ignore();
+    QListWidgetItem* target = list->itemAt(event->pos());
+    if (!target)
+        return;
+    IMaterial* material = LastNamed(target->text());
+    if (!material)
+        return;
+    const QMimeData* data = event->mimeData();
+    try {
+        bool changed = false;
+        if (qobject_cast<const MaterialMimeData*>(data))
+            changed = DropMaterial(target, material, data);
+        else if (!data->hasUrls())
+            changed = DropRow(target, material);
+        else
+            changed = DropFile(target, material, data->urls().front());
+        if (changed)
+            event->acceptProposedAction();
+    } catch (const Exception& error) {
+        document->Logger()->Error(QString("Unexpected error while dropping something to materials panel:\n%1")
+                                      .arg(error.GetMessage()));
+        if (userInterface)
+            userInterface->ShowMessage("Unexpected error while loading the dropped object", this);
+    }
+}
+
+bool MaterialsPanel::DropMaterial(QListWidgetItem* target, IMaterial* material, const QMimeData* data)
+{
+    auto* dropped = const_cast<MaterialMimeData*>(qobject_cast<const MaterialMimeData*>(data));
+    material->SetParameters(dropped->GetParameters(), dropped->GetBaseFolder());
+    list->setCurrentItem(target);
+    dropped->Cleanup();
+    return true;
+}
+
+bool MaterialsPanel::DropRow(QListWidgetItem* target, IMaterial* material)
+{
+    QListWidgetItem* source = list->currentItem();
+    if (!source || source == target)
+        return false;
+    IMaterial* from = LastNamed(source->text());
+    if (!from)
+        return false;
+    material->SetParameters(from->GetParameters(), QString());
+    list->setCurrentItem(target);
+    return true;
+}
+
+bool MaterialsPanel::DropFile(QListWidgetItem* target, IMaterial* material, const QUrl& url)
+{
+    const QFileInfo info(ResolveFileReferenceUrl(url).toLocalFile());
+    if (!info.isFile() || info.suffix().compare("mtl", Qt::CaseInsensitive) != 0)
+        return false;
+    const QString path = ForceNativeSeparators(info.absoluteFilePath());
+    QString name;
+    QVariantMap parameters;
+    try {
+        ReadMaterial(ReadAllFile(path), name, parameters);
+    } catch (const InvalidParameterException& error) {
+        document->Logger()->Error(
+            QString("Can't load material '%1', the reason is:\n%2").arg(path, error.GetMessage()));
+        if (userInterface)
+            userInterface->ShowMessage("Unable to load material: invalid format", this);
+        return false;
+    }
+    // Picture names in the file are relative to its own folder.
+    material->SetParameters(parameters, info.absolutePath());
+    list->setCurrentItem(target);
+    return true;
+}
+
+void MaterialsPanel::onCropClicked()
+{
+    if (!currentMaterial)
+        return;
+    IImage* picture = nullptr;
+    for (eMaterialSlot slot : {MATERIAL_SLOT_DIFFUSE, MATERIAL_SLOT_BUMP, MATERIAL_SLOT_REFLECTION_MASK}) {
+        picture = currentMaterial->GetImage(slot);
+        if (picture)
+            break;
+    }
+    if (!picture)
+        return;
+    auto* window = new CropWindow(currentMaterial->GetCrop(), picture, this);
+    connect(window, &CropWindow::fireGetRect, this, &MaterialsPanel::setCropRect);
+    // The window keeps its own reference.
+    picture->Release();
+    if (userInterface)
+        userInterface->ExecDialog(window);
+    else
+        delete window;
+}
+
+void MaterialsPanel::setCropRect(const QRectF& rect)
+{
+    if (currentMaterial)
+        currentMaterial->SetCrop(rect);
 }

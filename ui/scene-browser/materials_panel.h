@@ -7,13 +7,18 @@
 #include <vorta/UserInterface.h>
 
 #include <QFrame>
+#include <QRectF>
 #include <vector>
 
 class IMaterial;
 class Label;
 class PropertyListWidget;
-class QListWidget;
+class ListWidget;
+class QDropEvent;
+class QListWidgetItem;
+class QMimeData;
 class QScrollArea;
+class QUrl;
 class QVBoxLayout;
 
 class MaterialsPanel : public QFrame
@@ -27,7 +32,7 @@ public:
     // Makes the first row named exactly name current; nothing when there is none.
     void SelectMaterial(const QString& name);
 
-    QListWidget* List() const { return list; }
+    ListWidget* List() const { return list; }
     PropertyListWidget* Properties() const { return propertyList; }
     QScrollArea* ScrollArea() const { return scrollArea; }
     IMaterial* CurrentMaterial() const { return currentMaterial; }
@@ -40,10 +45,21 @@ private slots:
     void onMtlSelected(int row);
     void onCurrentMtlChanged();
     void updateVScroll();
+    void onCropClicked();
+    void setCropRect(const QRectF& rect);
+    void onStartDrag();
+    void onStartDrop(QDropEvent* event);
 
 private:
     void ForgetCurrentMaterial();
     void UpdatePropertiesArea();
+    // The first or the last material of that name, or null.
+    IMaterial* FirstNamed(const QString& name) const;
+    IMaterial* LastNamed(const QString& name) const;
+    // Drop kinds; each returns whether a material changed.
+    bool DropMaterial(QListWidgetItem* target, IMaterial* material, const QMimeData* data);
+    bool DropFile(QListWidgetItem* target, IMaterial* material, const QUrl& url);
+    bool DropRow(QListWidgetItem* target, IMaterial* material);
 
     INode* node;
     IScene* scene;
@@ -54,7 +70,7 @@ private:
     IMaterial* currentMaterial = nullptr;
     PropertyListWidget* propertyList = nullptr;
     QVBoxLayout* layout = nullptr;
-    QListWidget* list = nullptr;
+    ListWidget* list = nullptr;
     QScrollArea* scrollArea = nullptr;
     Label* noMaterialsLabel = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "scene_browser_fixture.h"
 
 #include "light_panel.h"
+#include "materials_list_widget.h"
 #include "materials_panel.h"
 #include "mesh_panel.h"
 #include "right_panels_manager.h"
