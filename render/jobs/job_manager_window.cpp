@@ -179,6 +179,7 @@ void JobManagerWindow::UpdateDeleteButton(int selectedJobs)
 
 void JobManagerWindow::SetRunning(bool running)
 {
+    isRunning = running;
     renderAllButton->setVisible(!running);
     renderSelectedButton->setVisible(!running);
     cancelButton->setVisible(running);
@@ -420,7 +421,7 @@ void JobManagerWindow::onCurTaskCancel(const QString& folderName, const QString&
             TaskItem::SetStatus(item, TASK_ERROR);
         }
     }
-    if (totalTasks <= 0 && cancelButton->isVisible())
+    if (totalTasks <= 0 && isRunning)
         SetRunning(false);
     UpdateDeleteButton(jobs);
     UpdateRenderButtons();
@@ -446,7 +447,7 @@ void JobManagerWindow::onJobRemoved(const QString& jobName)
             rows.append(row);
     }
     // Only the rows still counted into a run leave the count.
-    const bool running = cancelButton->isVisible();
+    const bool running = isRunning;
     for (QListWidgetItem* row : rows) {
         row->setSelected(false);
         const int status = TaskItem::Status(row);
@@ -467,7 +468,7 @@ void JobManagerWindow::onJobRemoved(const QString& jobName)
 void JobManagerWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    if (cancelButton->isVisible())
+    if (isRunning)
         runner->Cancel();
     runner->deleteLater();
 }

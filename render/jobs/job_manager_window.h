@@ -27,6 +27,7 @@ public:
 
     JobRunner* Runner() const { return runner; }
     int TotalTasks() const { return totalTasks; }
+    bool IsRunning() const { return isRunning; }
 
 public slots:
     void onLogMessage(const QString& text);
@@ -69,4 +70,6 @@ private:
     quint64 finishedMs = 0;
     ItemsByJob itemsByJob;
     QListWidgetItem* currentItem = nullptr;
+    // Between the start of a run and its end or cancelling.
+    bool isRunning = false;
 };
