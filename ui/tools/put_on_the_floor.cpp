@@ -11,18 +11,22 @@
 
 namespace stagehand {
 
-namespace {
-
-bool HasSelectedAncestor(const INode* node, const NodeList& selection)
+bool HasSelectedAncestor(const INode* node, const NodeList& nodes)
 {
     for (const INode* parent = node->GetParent(); parent; parent = parent->GetParent()) {
-        if (std::find(selection.begin(), selection.end(), parent) != selection.end())
+        if (std::find(nodes.begin(), nodes.end(), parent) != nodes.end())
             return true;
     }
     return false;
 }
 
-} // namespace
+void DropNestedNodes(NodeList& nodes)
+{
+    const NodeList all = nodes;
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                               [&](const INode* node) { return HasSelectedAncestor(node, all); }),
+                nodes.end());
+}
 
 bool HasSelection(const IDocumentContext* document)
 {

@@ -1,7 +1,10 @@
 // Put On The Floor: moves the selection down (or up) so that its lowest point rests on z = 0.
 #pragma once
 
+#include <vorta/Common.h>
 #include <vorta/Tools.h>
+
+class INode;
 
 namespace stagehand {
 
@@ -18,5 +21,9 @@ public:
 
 // True when the document's selection holds at least one node.
 bool HasSelection(const IDocumentContext* document);
+// Whether an ancestor of the node is among the nodes.
+bool HasSelectedAncestor(const INode* node, const NodeList& nodes);
+// Drops, keeping the order, every node that lies below another of the nodes: it moves with it.
+void DropNestedNodes(NodeList& nodes);
 
 } // namespace stagehand

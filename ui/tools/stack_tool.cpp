@@ -404,6 +404,8 @@ void StackTool::Execute(IDocumentContext* document)
         window->ShowMessage(QStringLiteral("Can't built a stack: nothing selected"), nullptr);
         return;
     }
+    // A shape below another selected shape stays where it is, with its parent.
+    DropNestedNodes(nodes);
     switch (FilterStackableNodes(nodes)) {
     case 1:
         window->ShowMessage(
@@ -449,6 +451,7 @@ QScriptValue StackTool::ScriptFunction(QScriptContext* context, QScriptEngine* e
         context->throwError(QStringLiteral("The list of nodes is empty"));
         return engine->undefinedValue();
     }
+    DropNestedNodes(nodes);
     if (FilterStackableNodes(nodes) != 0) {
         context->throwError(QStringLiteral("The list contains nodes that cannot be stacked"));
         return engine->undefinedValue();

@@ -77,6 +77,31 @@ TEST_F(PutOnTheFloorTest, AGroupAndItsChildSelectedTogetherMoveOnce)
     EXPECT_NEAR(WorldBox(child).min.z, 0, 1e-4);
 }
 
+TEST_F(PutOnTheFloorTest, NestedNodesAreDroppedKeepingTheOrder)
+{
+    INode* group = scene->GetRoot()->AddGroup("group");
+    INode* inner = group->AddGroup("inner");
+    MeshNode* deep = Box("deep", {{0, 0, 0}, {1, 1, 1}}, inner);
+    MeshNode* other = Box("other", {{0, 0, 0}, {1, 1, 1}});
+    struct Case
+    {
+        const char* name;
+        NodeList in, out;
+    };
+    const Case cases[] = {
+        {"child before parent", {deep, other, group}, {other, group}},
+        {"grandparent selected", {group, deep}, {group}},
+        {"siblings stay", {other, inner}, {other, inner}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeList nodes = c.in;
+        stagehand::DropNestedNodes(nodes);
+        EXPECT_EQ(nodes, c.out);
+    }
+}
+
 TEST_F(PutOnTheFloorTest, OneUndoRestoresEveryNode)
 {
     MeshNode* a = Box("a", {{0, 0, 2}, {1, 1, 3}});

@@ -330,6 +330,30 @@ TEST_F(StackToolTest, TheDialogRebuildsOnANewCountAndANewOrder)
     EXPECT_EQ(StackGroup()->GetChildren().size(), 2u);
 }
 
+TEST_F(StackToolTest, AShapeBelowAnotherSelectedShapeStaysWithIt)
+{
+    INode* box = Shape(kBoxId, "box");
+    INode* child = box->AddMesh("child", kBoxId);
+    ASSERT_TRUE(child);
+    Select({child, box});
+    ASSERT_EQ(Run("tools.stack(scene.selection, {repeats: 1})"), "");
+    ASSERT_TRUE(StackGroup());
+    EXPECT_EQ(StackGroup()->GetChildren(), NodeList({box}));
+    EXPECT_EQ(child->GetParent(), box);
+
+    Open(true);
+    box = Shape(kBoxId, "box");
+    child = box->AddMesh("child", kBoxId);
+    Select({box, child});
+    window->execCallback = [&](QDialog* dialog) {
+        EXPECT_EQ(static_cast<StackWindow*>(dialog)->NodeListWidget()->count(), 1);
+        EXPECT_EQ(child->GetParent(), box);
+        return Press(dialog, "ok");
+    };
+    ToolNamed("Stack...")->Execute(document);
+    EXPECT_EQ(window->execCount, 1);
+}
+
 TEST_F(StackToolTest, ScriptFunction)
 {
     struct Case
