@@ -2,6 +2,7 @@
 
 #include "job_manager_simple_window.h"
 #include "jobs_context.h"
+#include "my_delegate.h"
 
 #include <vorta/Functions.h>
 #include <vorta/IApplicationContext.h>
@@ -73,12 +74,15 @@ JobManagerWindow::JobManagerWindow(QWidget* parent, JobRunner* jobRunner)
     tasksList->setObjectName(QStringLiteral("tasks"));
     tasksList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tasksList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tasksList->setItemDelegate(new MyDelegate(tasksList, true));
+    tasksList->setAttribute(Qt::WA_MacShowFocusRect, false);
     mainLayout->addWidget(tasksList);
 
     logList = new QListWidget;
     logList->setObjectName(QStringLiteral("log"));
     logList->setSelectionMode(QAbstractItemView::NoSelection);
     logList->setFocusPolicy(Qt::StrongFocus);
+    logList->setAttribute(Qt::WA_MacShowFocusRect, false);
     logList->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     auto* holder = new QFrame;
     holder->setObjectName(QStringLiteral("panelHolder"));
