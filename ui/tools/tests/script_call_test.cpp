@@ -1,6 +1,12 @@
 // The checks every tool's script function makes, in their order, through the document's real
 // script runner.
+#include "easy_lighting.h"
+#include "fit_to_view.h"
+#include "stack_tool.h"
+#include "step_and_repeat.h"
 #include "tools_fixture.h"
+
+#include <QScriptEngine>
 
 namespace {
 
@@ -35,6 +41,36 @@ TEST_F(ScriptCallTest, MalformedCallsRaiseTheirMessage)
         // Nothing was touched before the checks passed.
         EXPECT_EQ(scene->GetCamera()->GetDistance(), distance);
         EXPECT_EQ(scene->GetRoot()->GetChildren().size(), 2u);
+    }
+}
+
+TEST_F(ScriptCallTest, AnEngineWithoutDocumentOrRunnerIsRefusedFirst)
+{
+    // A document of a host without a script runner.
+    TestHost bare;
+    Document* windowless = bare.NewDocument(false);
+    ASSERT_FALSE(windowless->ScriptRunner());
+    struct Function
+    {
+        const char* name;
+        QScriptEngine::FunctionSignature function;
+    };
+    const Function functions[] = {
+        {"easyLighting", &stagehand::EasyLightingTool::ScriptFunction},
+        {"fitToView", &stagehand::FitToViewTool::ScriptFunction},
+        {"stepAndRepeat", &stagehand::StepAndRepeatTool::ScriptFunction},
+        {"stack", &stagehand::StackTool::ScriptFunction},
+    };
+    for (const Function& f : functions) {
+        SCOPED_TRACE(f.name);
+        QScriptEngine engine;
+        engine.globalObject().setProperty("f", engine.newFunction(f.function));
+        // Called wrongly on purpose: the document checks come before the call's own.
+        QScriptValue result = engine.evaluate("new f()");
+        EXPECT_EQ(result.toString(), "Error: Can't get document context");
+        engine.setProperty("doc-context", QVariant::fromValue<QObject*>(windowless));
+        result = engine.evaluate("new f()");
+        EXPECT_EQ(result.toString(), "Error: Can't get script runner");
     }
 }
 
