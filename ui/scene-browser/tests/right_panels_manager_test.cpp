@@ -10,6 +10,7 @@
 
 #include <vorta/Functions.h>
 #include <vortaui/PropertiesList.h>
+#include <vortaui/Widgets.h>
 
 #include <QListWidget>
 
@@ -238,7 +239,24 @@ TEST_F(SceneBrowserTest, ShapeParametersAreBuiltOnFirstShowAndRefreshOnMeshChang
     EXPECT_EQ(panel->List(), nullptr);
     panel->show();
     ASSERT_TRUE(panel->List());
-    EXPECT_EQ(panel->List()->object(), qobject_cast<IMeshNode*>(shape)->GetGenerator());
+    IGenerator* generator = qobject_cast<IMeshNode*>(shape)->GetGenerator();
+    EXPECT_EQ(panel->List()->object(), generator);
+
+    const QList<InputLineSlider*> sliders = panel->List()->findChildren<InputLineSlider*>();
+    ASSERT_EQ(sliders.size(), 1);
+    EXPECT_FLOAT_EQ(sliders[0]->Value(), 10.0f);
+    static_cast<TwoPartGenerator*>(generator)->SetWidth(20.0f);
+    const struct
+    {
+        quint32 flags;
+        INode* node;
+        float shown;
+    } reports[] = {{2, shape, 10.0f}, {4 | 8 | 16, shape, 10.0f}, {1, nullptr, 10.0f}, {1 | 2, shape, 20.0f}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.flags);
+        scene->EmitNodeChanged(r.node ? r.node : scene->GetRoot(), r.flags);
+        EXPECT_FLOAT_EQ(sliders[0]->Value(), r.shown);
+    }
 }
 
 TEST_F(SceneBrowserTest, TheLightPaneIsTitledAfterItsListOnceShown)

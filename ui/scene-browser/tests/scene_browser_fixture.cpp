@@ -3,6 +3,7 @@
 #include <hostcore/light_node.h>
 #include <hostcore/mesh_node.h>
 #include <vortatest/test_registration.h>
+#include <vortaui/PropertiesList.h>
 
 void TwoPartGenerator::BuildMesh(IMeshNodeBuilder* builder)
 {
@@ -14,6 +15,13 @@ void TwoPartGenerator::BuildMesh(IMeshNodeBuilder* builder)
     builder->AddMesh(QStringLiteral("Lid"), lid, lidIndices, QStringLiteral("Lid"), QVariantMap());
     builder->AddMesh(QStringLiteral("Body"), body, bodyIndices, QStringLiteral("Body"), QVariantMap());
     builder->End();
+}
+
+QList<QVariantMap> TwoPartGenerator::GetProperties()
+{
+    PropertiesListBuilder builder("Two parts");
+    builder.AddSlider("Width", "width", 1, 100, 0, 2);
+    return builder;
 }
 
 SceneBrowserTest::SceneBrowserTest()

@@ -10,6 +10,7 @@
 #include <vortatest/mesh_fixtures.h>
 #include <vortatest/test_host.h>
 
+#include <vorta/Common.h>
 #include <vorta/Generators.h>
 #include <vorta/Scene.h>
 
@@ -17,9 +18,10 @@
 #include <gtest/gtest.h>
 
 // Two boxes, "Lid" above "Body", each of the material of its name.
-class TwoPartGenerator : public IGenerator
+class TwoPartGenerator : public IGenerator, public IUserInterfaceProperties
 {
     Q_OBJECT
+    Q_INTERFACES(IUserInterfaceProperties)
     Q_PROPERTY(float width READ GetWidth WRITE SetWidth)
 
 public:
@@ -34,7 +36,10 @@ public:
     void BuildMesh(IMeshNodeBuilder* builder) override;
     IGenerator* Clone() const override { return new TwoPartGenerator; }
 
+    QList<QVariantMap> GetProperties() override;
+
     float GetWidth() const { return width; }
+    // Sets the value and tells nobody, so that tests decide which change the scene reports.
     void SetWidth(float value) { width = value; }
 
 private:

@@ -6,6 +6,10 @@
 #include <vortaui/Widgets.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -91,4 +95,98 @@ TEST_F(SnapshotsPanelTest, ApplyMovesTheCameraToTheCurrentSnapshot)
     for (int i = 0; i < 1000 && camera->IsAnimating(); ++i)
         camera->PrepareFrame();
     EXPECT_FLOAT_EQ(camera->GetDistance(), 40.0f);
+}
+
+TEST_F(SnapshotsPanelTest, TheContextMenuEnablesItsCommandsOnlyWithACurrentSnapshot)
+{
+    SnapshotsPanel* panel = Panel();
+    panel->show();
+    QMenu* popup = panel->PopupMenu();
+    QStringList entries;
+    for (QAction* action : popup->actions())
+        entries << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(entries, QStringList({"Apply", "-", "Rename", "Delete"}));
+    EXPECT_EQ(panel->DeleteAction()->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(panel->ApplyAction()->shortcut(), QKeySequence(Qt::Key_Enter));
+
+    int shown = 0;
+    QObject::connect(popup, &QMenu::aboutToShow, [&] {
+        ++shown;
+        QMetaObject::invokeMethod(popup, "close", Qt::QueuedConnection);
+    });
+    const auto rightClick = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), panel->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(panel, &event);
+    };
+
+    rightClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(panel->ApplyAction()->isEnabled());
+    EXPECT_FALSE(panel->RenameAction()->isEnabled());
+    EXPECT_FALSE(panel->DeleteAction()->isEnabled());
+
+    Manager()->Take(nullptr, scene->GetCamera(), "Front");
+    panel->Strip()->setCurrentIndex(0);
+    rightClick();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(panel->ApplyAction()->isEnabled());
+    EXPECT_TRUE(panel->RenameAction()->isEnabled());
+    EXPECT_TRUE(panel->DeleteAction()->isEnabled());
+}
+
+TEST_F(SnapshotsPanelTest, KeysInsideTheOpenMenuApplyOrDeleteAndCloseIt)
+{
+    SnapshotsPanel* panel = Panel();
+    panel->show();
+    QMenu* popup = panel->PopupMenu();
+    Manager()->Take(nullptr, scene->GetCamera(), "Front");
+    Manager()->Take(nullptr, scene->GetCamera(), "Side");
+    panel->Strip()->setCurrentIndex(1);
+
+    int key = Qt::Key_Delete;
+    bool filtered = false;
+    QObject::connect(popup, &QMenu::aboutToShow, [&] {
+        QMetaObject::invokeMethod(
+            popup,
+            [&] {
+                QKeyEvent event(QEvent::ShortcutOverride, key, Qt::NoModifier);
+                event.ignore();
+                QCoreApplication::sendEvent(popup, &event);
+                filtered = event.isAccepted();
+                if (popup->isVisible())
+                    popup->close();
+            },
+            Qt::QueuedConnection);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), panel->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(panel, &event);
+    EXPECT_TRUE(filtered);
+    EXPECT_EQ(Strip(), QStringList({"Front"}));
+    EXPECT_FALSE(popup->isVisible());
+
+    // Other keys pass.
+    key = Qt::Key_A;
+    QCoreApplication::sendEvent(panel, &event);
+    EXPECT_FALSE(filtered);
+    EXPECT_EQ(Strip(), QStringList({"Front"}));
+}
+
+TEST_F(SnapshotsPanelTest, DeleteIsHeldBackWhileTheAddButtonHasTheFocus)
+{
+    SnapshotsPanel* panel = Panel();
+    Manager()->Take(nullptr, scene->GetCamera(), "Front");
+    const struct
+    {
+        int key;
+        bool filtered;
+    } cases[] = {{Qt::Key_Delete, true}, {Qt::Key_Return, false}, {Qt::Key_A, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QKeyEvent event(QEvent::ShortcutOverride, c.key, Qt::NoModifier);
+        event.ignore();
+        QCoreApplication::sendEvent(panel->AddButton(), &event);
+        EXPECT_EQ(event.isAccepted(), c.filtered);
+    }
+    EXPECT_EQ(panel->AddButton()->objectName(), "addSnapshot");
+    EXPECT_EQ(Strip(), QStringList({"Front"}));
 }
