@@ -6,6 +6,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -57,6 +58,9 @@ GuidePanel::GuidePanel(IWizard* wizard, QWidget* parent) : GuidePanel(wizard, QS
 GuidePanel::GuidePanel(IWizard* wizard, const QString& stepsFile, QWidget* parent)
     : QWidget(parent), wizard(wizard), current(-1), prefix(QStringLiteral(":/wizard/quickstart/"))
 {
+    // Pictures lie beside their list.
+    if (!stepsFile.isEmpty())
+        prefix = QFileInfo(stepsFile).absolutePath() + QLatin1Char('/');
     Build(stepsFile.isEmpty() ? prefix + QStringLiteral("quickstart.xml") : stepsFile);
 }
 

@@ -46,7 +46,7 @@ class GuidePanel : public QWidget
 
 public:
     GuidePanel(IWizard* wizard, QWidget* parent = nullptr);
-    // The same over another list of steps (a file path).
+    // The same over another list of steps (a file path), with the pictures in its folder.
     GuidePanel(IWizard* wizard, const QString& stepsFile, QWidget* parent = nullptr);
     ~GuidePanel() override;
 
