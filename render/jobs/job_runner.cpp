@@ -79,12 +79,15 @@ JobRunner::~JobRunner()
 
 void JobRunner::ReleaseDocument()
 {
-    if (scriptRunner)
+    // Only a document that still exists is told anything.
+    const bool alive = document && (!documentTracked || documentObject);
+    if (scriptRunner && alive)
         scriptRunner->RemoveOutput(this);
     scriptRunner = nullptr;
-    if (document)
+    if (alive)
         document->Release();
     document = nullptr;
+    documentObject = nullptr;
     scene = nullptr;
     loadedJob = {};
 }

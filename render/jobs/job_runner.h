@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -154,6 +155,9 @@ private:
     QElapsedTimer elapsed;
     QFileSystemWatcher* watcher = nullptr;
     IDocumentContext* document = nullptr;
+    // The host object behind document: the host may end the document first when it shuts down.
+    QPointer<QObject> documentObject;
+    bool documentTracked = false;
     IRender* renderer = nullptr;
     IScene* scene = nullptr;
     IScriptRunner* scriptRunner = nullptr;

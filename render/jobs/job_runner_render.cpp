@@ -133,6 +133,8 @@ bool JobRunner::LoadTaskScene(const TaskRecord& task)
     // The host ends its windowless documents itself.
     ReleaseDocument();
     document = Context().LoadDocument(QFileInfo(job->scenePath).absoluteFilePath());
+    documentObject = dynamic_cast<QObject*>(document);
+    documentTracked = documentObject != nullptr;
     if (!document)
         throw LoadingException(QStringLiteral("Can't open scene '%1'").arg(job->scenePath));
     scene = document->Scene();

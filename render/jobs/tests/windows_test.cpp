@@ -8,6 +8,7 @@
 #include <vortaui/Widgets.h>
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
@@ -285,6 +286,26 @@ TEST_F(WindowsTest, OpenShowsTheFolderOrThePicture)
     ASSERT_EQ(recorder.urls.size(), 2);
     EXPECT_EQ(recorder.urls[0].toLocalFile(), QDir(InQueue("20240101000000000-o")).absolutePath());
     EXPECT_EQ(recorder.urls[1].toLocalFile(), QDir(InQueue("20240101000000000-o")).absoluteFilePath("t.png"));
+}
+
+TEST_F(WindowsTest, QueueWindowPictureIsKeptForPeopleToLookAt)
+{
+    MakeJob("20240101000000000-shelf", "Shelf front", {"800x600, draft", "800x600, final"});
+    MakeJob("20240202000000000-turn", "Turntable", {"frame 1", "frame 2", "frame 3"});
+    WriteFile(InQueue("20240101000000000-shelf/800x600, draft.png"), "x");
+    JobManager manager;
+    std::unique_ptr<JobManagerWindow> window(
+        new JobManagerWindow(nullptr, new JobRunner(manager.ListJobFiles(), queueDir.path())));
+    window->resize(760, 480);
+    window->show();
+    Row(window.get(), "Turntable", false)->setSelected(true);
+    QTest::qWait(20);
+    const QString artifacts =
+        QDir(qEnvironmentVariable("CARTANA_BINARY_DIR", QDir::currentPath())).filePath("test-artifacts");
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    const QImage picture = window->grab().toImage();
+    EXPECT_EQ(picture.width(), 760);
+    EXPECT_TRUE(picture.save(QDir(artifacts).filePath("jobfolio_queue_window.png"), "PNG"));
 }
 
 TEST(TaskListItems, ProgressToolTipNamesBothTimes)
