@@ -7,8 +7,11 @@
 #include "materials_list_widget.h"
 #include "materials_panel.h"
 
+#include <hostcore/mesh_node.h>
+
 #include <vorta/Materials.h>
 #include <vortaui/PropertiesList.h>
+#include <vortaui/Widgets.h>
 
 #include <QDragEnterEvent>
 #include <QFile>
@@ -283,4 +286,26 @@ TEST_F(MaterialsPanelTest, TheCropCommandOpensTheWindowAndCommitsTheFrame)
     EXPECT_FLOAT_EQ(crop.y(), 0.5f);
     EXPECT_FLOAT_EQ(crop.width(), 0.5f);
     EXPECT_FLOAT_EQ(crop.height(), 0.25f);
+}
+
+TEST_F(MaterialsPanelTest, AMeshWithoutMaterialsShowsNoMaterials)
+{
+    panel->SelectMaterial("Body");
+    MeshNode* empty = scene->CreateStaticMesh("Empty", {});
+    scene->AddNode(empty, scene->Root());
+    Select({empty});
+    auto* pane = qobject_cast<MaterialsPanel*>(Pane("material"));
+    ASSERT_TRUE(pane);
+    pane->show();
+    EXPECT_EQ(pane->List()->count(), 0);
+    EXPECT_EQ(pane->CurrentMaterial(), nullptr);
+    EXPECT_EQ(pane->Properties(), nullptr);
+    EXPECT_EQ(pane->ScrollArea(), nullptr);
+    Label* label = nullptr;
+    for (Label* child : pane->findChildren<Label*>())
+        if (child->text() == "No Materials")
+            label = child;
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->alignment() & Qt::AlignCenter);
+    EXPECT_EQ(ui->property("last-selected-material").toString(), "Body");
 }

@@ -274,3 +274,20 @@ TEST_F(SceneTreeTest, IconsShowKindAndVisibilityAndFollowNameAndVisibilityChange
         }
     }
 }
+
+TEST_F(SceneTreeTest, DeletingSelectedNodesEmptiesBothSelectionsAndUndoBringsTheRowsBack)
+{
+    QAbstractItemModelTester tester(Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    INode* group = AddGroup("G");
+    INode* inner = AddShape("Inner", group);
+    INode* other = AddShape("Other");
+    Select({inner, other});
+    scene->Delete({group, other});
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(scene->GetSelection().empty());
+    EXPECT_TRUE(TreeSelection().isEmpty());
+    Undo()->undo();
+    EXPECT_EQ(Rows(), QStringList({"G", "Other"}));
+    EXPECT_EQ(Rows(Model()->IndexOf(group)), QStringList({"Inner"}));
+    EXPECT_EQ(Names(scene->GetSelection()), TreeSelection());
+}
