@@ -379,3 +379,21 @@ TEST_F(JobRunnerTest, DeleteOfAFolderWithASubFolderKeepsTheFolder)
     EXPECT_FALSE(QFileInfo::exists(InQueue("20240101000000000-sub/scene.cartanajob")));
     EXPECT_FALSE(QFileInfo::exists(InQueue("20240101000000000-sub/.hidden")));
 }
+
+TEST_F(JobRunnerTest, RunnerGoneMidRenderingTakesItsRendererAlong)
+{
+    TaskText slow{"slow", "slow.png", QString("renderer=\"%1\" width=\"8\" height=\"6\"").arg(kAsync), ""};
+    const QString jobFile = MakeJob("20240101000000000-g", "g", {slow});
+    const int before = FakeRendererBase::LiveCount();
+    {
+        JobRunner runner(jobFile, queueDir.path());
+        runner.LoadJobs();
+        runner.RenderAll();
+        ASSERT_TRUE(runner.IsRendering());
+        EXPECT_EQ(FakeRendererBase::LiveCount(), before + 1);
+    }
+    FlushDeletes();
+    EXPECT_EQ(FakeRendererBase::LiveCount(), before);
+    QTest::qWait(50);
+    EXPECT_FALSE(QFileInfo::exists(InQueue("20240101000000000-g/slow.png")));
+}
