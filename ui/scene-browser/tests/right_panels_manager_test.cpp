@@ -1,6 +1,7 @@
 // The panes a window gets, and the right-side panes that follow the selection.
 #include "scene_browser_fixture.h"
 
+#include "environment_panel.h"
 #include "light_panel.h"
 #include "materials_list_widget.h"
 #include "materials_panel.h"
@@ -271,4 +272,21 @@ TEST_F(SceneBrowserTest, TheLightPaneIsTitledAfterItsListOnceShown)
     ASSERT_TRUE(panel->List());
     EXPECT_EQ(panel->windowTitle(), panel->List()->windowTitle());
     EXPECT_EQ(panel->List()->object(), light);
+}
+
+TEST_F(SceneBrowserTest, TheEnvironmentPaneShowsTheScenesValuesAfterEveryChange)
+{
+    auto* panel = qobject_cast<EnvironmentPanel*>(Pane("environment"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->windowTitle(), "Environment");
+    CheckBox* floor = nullptr;
+    for (CheckBox* box : panel->findChildren<CheckBox*>())
+        if (box->text() == "Show floor")
+            floor = box;
+    ASSERT_TRUE(floor);
+    EXPECT_TRUE(floor->isChecked());
+    scene->SetShowFloor(false);
+    EXPECT_FALSE(floor->isChecked());
+    Undo()->undo();
+    EXPECT_TRUE(floor->isChecked());
 }
