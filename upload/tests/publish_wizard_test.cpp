@@ -4,6 +4,7 @@
 #include "credential_store.h"
 #include "http_uploader_helper.h"
 #include "loopback_http_server.h"
+#include "props_page.h"
 #include "upload_context.h"
 
 #include <vortatest/mesh_fixtures.h>
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -488,6 +490,16 @@ TEST(FileCredentialStore, RefusesToWriteThroughASymbolicLink)
     FileCredentialStore store(dir.filePath("augment-credentials"));
     EXPECT_FALSE(store.Write("KEY"));
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(PropsPage, AnEmptyPageThatIsNotRegistered)
+{
+    PropsPage page;
+    EXPECT_EQ(page.windowTitle(), "HTTP Uploader");
+    EXPECT_EQ(page.GetOrder(), 300);
+    ASSERT_TRUE(page.layout());
+    EXPECT_EQ(page.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(QMetaType::type("properties.page.httpuploader"), int(QMetaType::UnknownType));
 }
 
 } // namespace
