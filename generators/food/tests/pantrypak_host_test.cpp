@@ -73,7 +73,13 @@ TEST_F(PantrypakInTheHost, MetadataAndRegistrations)
     for (const GeneratorInfo& info : host.Context()->Generators()->Generators())
         if (info.id.startsWith("generator.cans.") || info.id.startsWith("generator.Dairy."))
             generators << info;
-    ASSERT_EQ(generators.size(), 2);
+    ASSERT_EQ(generators.size(), 3);
+    EXPECT_EQ(generators[2].id, "generator.Dairy.YogurtPack");
+    EXPECT_EQ(generators[2].name, "Yogurt Pack");
+    EXPECT_EQ(generators[2].icon.size(), QSize(48, 48));
+    std::unique_ptr<QObject> pack(CreateObjectById("generator.dairy.yogurtpack"));
+    ASSERT_TRUE(pack);
+    EXPECT_STREQ(pack->metaObject()->className(), "GeneratorYogurtPack");
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(kCans[i].id);
         EXPECT_EQ(generators[i].id, kCans[i].id);
@@ -120,6 +126,33 @@ TEST_F(PantrypakInTheHost, EachCanBuildsFromItsShippedModelAtItsOwnSize)
         const TBBox<float> back = BoundsOf(PartsOf(node));
         EXPECT_NEAR(back.max.y - back.min.y, c.diameter, 1e-3);
     }
+}
+
+TEST_F(PantrypakInTheHost, YogurtPackBuildsItsCupsAndFitsItsPictures)
+{
+    IMeshNode* node = Add("generator.Dairy.YogurtPack");
+    ASSERT_TRUE(node);
+    const std::vector<RecordingMeshBuilder::Part> parts = PartsOf(node);
+    ASSERT_EQ(parts.size(), 30u);
+    EXPECT_EQ(parts[0].name, "Body_0_0");
+    EXPECT_EQ(parts[1].parameters.value("diffuse-texture-name").toString(), ":/food/yogurt/YogurtLabel.png");
+    const TBBox<float> box = BoundsOf(parts);
+    EXPECT_NEAR(box.max.x - box.min.x, 21, 1e-3);
+    EXPECT_NEAR(box.max.y - box.min.y, 10, 1e-3);
+    // The shipped pictures are those of the default pack: fitting keeps it as it is, give or
+    // take the pictures' whole pixels.
+    IGenerator* generator = node->GetGenerator();
+    ASSERT_TRUE(QMetaObject::invokeMethod(generator, "fitShapeToImages"));
+    EXPECT_NEAR(generator->property("topWidth").toFloat(), 7, 0.02);
+    EXPECT_NEAR(generator->property("topLength").toFloat(), 5, 0.02);
+    EXPECT_NEAR(generator->property("labelHeight").toFloat(), 5, 0.02);
+    EXPECT_NEAR(generator->property("cupWidth").toFloat(), 5, 0.02);
+    // Through the document's undo: one row of four.
+    ASSERT_TRUE(generator->setProperty("numberOfRows", 1));
+    ASSERT_TRUE(generator->setProperty("cupsInRow", 4));
+    EXPECT_EQ(PartsOf(node).size(), 20u);
+    document->Undo()->Stack()->undo();
+    EXPECT_EQ(PartsOf(node).size(), 15u);
 }
 
 TEST_F(PantrypakInTheHost, LabelPictureFitsTheCanItBelongsTo)
@@ -171,6 +204,25 @@ TEST_F(PantrypakInTheHost, ProjectsKeepTheCans)
         EXPECT_NEAR(box.max.y - box.min.y, 7.25f, 1e-3);
         EXPECT_NEAR(box.max.z - box.min.z, 15.5f, 1e-3);
     }
+
+    Document* saved = projects.NewDocument(false);
+    IGenerator* pack =
+        qobject_cast<IMeshNode*>(saved->Scene()->GetRoot()->AddMesh("Pack", "generator.Dairy.YogurtPack"))
+            ->GetGenerator();
+    ASSERT_TRUE(pack);
+    ASSERT_TRUE(pack->setProperty("cupsInRow", 2));
+    ASSERT_TRUE(pack->setProperty("cupCurve", 0.25f));
+    ASSERT_TRUE(pack->setProperty("solidCoverMapping", false));
+    const QString path = folder.filePath("yogurt.cartana");
+    projects.App().DocumentsList()->SaveDocument(saved, path);
+    Document* loaded = projects.App().DocumentsList()->OpenFile(path, false);
+    ASSERT_TRUE(loaded);
+    IMeshNode* node = qobject_cast<IMeshNode*>(loaded->Scene()->GetRoot()->GetChildren().at(0));
+    ASSERT_TRUE(node && node->GetGenerator());
+    EXPECT_EQ(node->GetGenerator()->property("cupsInRow"), QVariant(2));
+    EXPECT_EQ(node->GetGenerator()->property("cupCurve"), QVariant(0.25f));
+    EXPECT_EQ(node->GetGenerator()->property("solidCoverMapping"), QVariant(false));
+    EXPECT_EQ(PartsOf(node).size(), 20u);
 }
 
 } // namespace
