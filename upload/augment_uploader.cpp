@@ -35,6 +35,25 @@ bool MayCarryPassword(const QUrl& url)
     return !address.isNull() && address.isLoopback();
 }
 
+// The reply's error text without the query of its address, which holds the password.
+QString ErrorWithoutQuery(QNetworkReply* reply)
+{
+    QString text = reply->errorString();
+    const QUrl url = reply->url();
+    const QString bare = url.toString(QUrl::RemoveQuery);
+    for (const QString& form : {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded),
+                                url.toString(QUrl::FullyDecoded)})
+        if (!form.isEmpty())
+            text.replace(form, bare);
+    if (!url.query().isEmpty()) {
+        for (const QString& query :
+             {url.query(), url.query(QUrl::FullyEncoded), url.query(QUrl::FullyDecoded)})
+            if (!query.isEmpty())
+                text.replace(query, QString());
+    }
+    return text;
+}
+
 } // namespace
 
 AugmentUploader::AugmentUploader() : authManager_(new QNetworkAccessManager(this))
@@ -84,7 +103,7 @@ void AugmentUploader::replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        emit error("Error reply received: " + reply->errorString());
+        emit error("Error reply received: " + ErrorWithoutQuery(reply));
         return;
     }
     const QVariant redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);

@@ -170,11 +170,16 @@ TEST_F(AugmentUploaderTest, RedirectErrors)
 TEST_F(AugmentUploaderTest, AuthenticationErrorAndEmptyReply)
 {
     server.handler = [](const HttpRequest&) { return HttpAnswer::Status(500, "Internal Server Error"); };
-    uploader.authenticate("me", "pw");
+    uploader.authenticate("me", "pw-secret&1");
     Wait([&] { return Outcomes() > 0; });
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0][0].toString().startsWith("Error reply received: "));
-    EXPECT_TRUE(errors[0][0].toString().contains("Internal Server Error"));
+    const QString message = errors[0][0].toString();
+    EXPECT_TRUE(message.startsWith("Error reply received: "));
+    EXPECT_TRUE(message.contains("Internal Server Error"));
+    // The message names the address but never the password it carried.
+    EXPECT_TRUE(message.contains("/v2/users/authenticate")) << message.toStdString();
+    EXPECT_FALSE(message.contains("pw-secret")) << message.toStdString();
+    EXPECT_FALSE(message.contains("password")) << message.toStdString();
 
     errors.clear();
     server.handler = [](const HttpRequest&) { return HttpAnswer::Ok(""); };
