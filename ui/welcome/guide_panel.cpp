@@ -86,6 +86,8 @@ void GuidePanel::Build(const QString& stepsFile)
     bottomLayout->addSpacing(20);
     hint = new Label(QString(), bottom);
     hint->setAlignment(Qt::AlignCenter);
+    // A long step text takes a second line rather than being cut at both ends.
+    hint->setWordWrap(true);
     hint->setObjectName(QStringLiteral("hint"));
     bottomLayout->addWidget(hint);
     bottomLayout->addSpacing(20);

@@ -41,7 +41,9 @@ void PresetsPanel::Build()
     top->setObjectName(QStringLiteral("topPanel"));
     top->setFixedHeight(50);
     auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(30, 20, 30, 20);
+    // The tabs stand on the bar's lower edge: a bottom margin as wide as the top one would
+    // leave them 10 pixels of height.
+    topLayout->setContentsMargins(30, 20, 30, 0);
     topLayout->setSpacing(3);
     topLayout->setAlignment(Qt::AlignBottom);
     for (const QString& title : tabTitles) {

@@ -89,7 +89,7 @@ QImage Logo()
     p.setRenderHint(QPainter::Antialiasing);
     DrawCarton(p, QPointF(30, 20), 110, kOrange);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(46);
+    font.setPixelSize(38);
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(60, 60, 60));
@@ -150,9 +150,8 @@ QImage ButtonPicture(int which, int width, int state)
     image.fill(state == 0 ? Qt::transparent : fills[state]);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // The first button's text starts at 60 pixels, the others' at 160: the pictogram sits in
-    // the space left of the text.
-    const QRectF box = which == 0 ? QRectF(8, 0, 48, 61) : QRectF(100, 0, 56, 61);
+    // The text starts at 160 pixels: the pictogram sits in the space left of it.
+    const QRectF box(100, 0, 56, 61);
     DrawPictogram(p, which, box, state == 0 ? QColor(80, 80, 80) : Qt::white);
     return image;
 }
