@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,4 +310,26 @@ TEST_F(MaterialsPanelTest, AMeshWithoutMaterialsShowsNoMaterials)
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->alignment() & Qt::AlignCenter);
     EXPECT_EQ(ui->property("last-selected-material").toString(), "Body");
+}
+
+TEST_F(MaterialsPanelTest, TheNextPaneOfTheWindowRestoresTheScrollPosition)
+{
+    panel->resize(300, 260);
+    QCoreApplication::processEvents();
+    QScrollArea* area = panel->ScrollArea();
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GE(bar->maximum(), 30) << "the property list fits without scrolling";
+    bar->setValue(30);
+
+    INode* other = AddShape("Tray");
+    Select({other});
+    EXPECT_EQ(ui->property("scroll-material-value").toInt(), 30);
+    auto* next = qobject_cast<MaterialsPanel*>(Pane("material"));
+    ASSERT_TRUE(next);
+    next->resize(300, 260);
+    next->show();
+    // The position is set on the next turn of the event loop, once the list has its size.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next->ScrollArea()->verticalScrollBar()->value(), 30);
 }
