@@ -222,6 +222,35 @@ TEST_F(PublishWizardTest, LoginRefusedThenAccepted)
     EXPECT_EQ(host.Windows().errors.size(), 1);
 }
 
+TEST_F(PublishWizardTest, UnreadableLoginAnswersAreShownAndUnlockThePage)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"not JSON", "<html>maintenance</html>"},
+        {"no key and no reason", "{\"error_type\":\"x\"}"},
+        {"JSON array", "[1, 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.Windows().errors.clear();
+        authAnswer = HttpAnswer::Ok(c.body);
+        AugmentPublishDlg dialog(document, host.Context());
+        QWidget* login = dialog.currentPage();
+        QPushButton* logon = ButtonOf(login, "btnLogon");
+        logon->click();
+        for (int i = 0; i < 250 && host.Windows().errors.isEmpty(); ++i)
+            Spin(20);
+        EXPECT_EQ(host.Windows().errors, QStringList{"Invalid reply from 127.0.0.1"});
+        EXPECT_EQ(dialog.currentPage(), login);
+        EXPECT_TRUE(logon->isEnabled());
+        EXPECT_TRUE(credentials.secret.isEmpty());
+    }
+}
+
 TEST_F(PublishWizardTest, LoginTransportErrorGivesAFreshLoginPage)
 {
     authAnswer = HttpAnswer::Status(500, "Internal Server Error");
