@@ -155,3 +155,25 @@ TEST_F(FolderWatchTest, SingleFileRunnerDoesNotWatch)
     EXPECT_FALSE(added.wait(500));
     EXPECT_EQ(runner.GetJobs().size(), 1);
 }
+
+TEST_F(FolderWatchTest, EnqueuedJobAppearsWholeToAWatchingRunner)
+{
+    JobManager manager;
+    JobRunner runner(QStringList{}, queueDir.path());
+    QSignalSpy added(&runner, &JobRunner::jobAdded);
+    QSignalSpy log(&runner, &JobRunner::logMessage);
+    QSharedPointer<IJobBuilder> job = manager.CreateJobBuilder();
+    job->SetName("watched");
+    job->SetVersion("1");
+    job->SetScene("scene.cartana");
+    job->AddTask("t")->SetOutput("t.png");
+    Document* document = host->NewDocument(false);
+    manager.Enqueue(document->Scene(), job.data());
+    ASSERT_TRUE(added.wait(3000));
+    QTest::qWait(300);
+    ASSERT_EQ(added.count(), 1);
+    const JobEntry entry = added[0].at(0).value<JobEntry>();
+    EXPECT_EQ(entry.first.first, "watched");
+    EXPECT_EQ(entry.second, QVector<QString>{"t"});
+    EXPECT_FALSE(Lines(log).join("\n").contains("Warning")) << Lines(log).join("\n").toStdString();
+}
