@@ -195,11 +195,14 @@ bool GeneratorYogurtPack::DoFitToImages(bool undoable)
     const bool cover = sizes.contains("Cover") && IsUsable(sizes.value("Cover"));
     float w = cupWidth, l = cupLength, lh = labelHeight, tw = topWidth, tl = topLength, h = cupHeight;
     const float flange = 1.1f;
+    // Values loaded from a project are not clamped; the fit reads them within what gives sizes.
+    const float W = AtLeast(0.1f, cupWidth), L = AtLeast(0.1f, cupLength);
+    const int columns = std::max(1, cupsInRow), rows = std::max(1, numberOfRows);
     if (label) {
         const QSizeF picture = sizes.value("Label");
-        food::RoundedRectangle outline((labelOffset + 0.125f) * 6.2831855f, 1.0f, cupLength / cupWidth,
-                                       std::min(cupWidth, cupLength) * cupCurve / cupWidth,
-                                       std::min(cupWidth, cupLength) * cupCurve / cupWidth);
+        const float radius = std::min(W, L) * ClampUnit(cupCurve) / W;
+        food::RoundedRectangle outline((ClampUnit(labelOffset) + 0.125f) * 6.2831855f, 1.0f, L / W, radius,
+                                       radius);
         outline.SetSegments(128);
         double perimeter = 0;
         const auto& points = outline.Points();
@@ -207,7 +210,7 @@ bool GeneratorYogurtPack::DoFitToImages(bool undoable)
             perimeter +=
                 std::hypot(double(points[i].x) - points[i - 1].x, double(points[i].y) - points[i - 1].y);
         w = float(2 * picture.width() / perimeter);
-        l = cupLength * w / cupWidth;
+        l = L * w / W;
         lh = float(picture.height());
         if (!cover) {
             tw = flange * w;
@@ -220,8 +223,8 @@ bool GeneratorYogurtPack::DoFitToImages(bool undoable)
         tw = float(picture.width());
         tl = float(picture.height());
         if (solidCoverMapping) {
-            tw = float(picture.width()) / cupsInRow;
-            tl = float(picture.height()) / numberOfRows;
+            tw = float(picture.width()) / columns;
+            tl = float(picture.height()) / rows;
         }
         if (label) {
             w = std::min(w, tw / flange);

@@ -272,6 +272,27 @@ TEST_F(YogurtPackTest, FitWithoutUsablePicturesChangesNothing)
     EXPECT_EQ(undo.pushCount, 0);
 }
 
+TEST_F(YogurtPackTest, FitOfADamagedProjectGivesFiniteSizes)
+{
+    MemoryLoader loader;
+    loader.SetValue("cups-in-row", 0);
+    loader.SetValue("number-of-rows", -1);
+    loader.SetValue("cup-width", 0.0f);
+    pack.Load(&loader);
+    undo.SetImageSize("Label", QSizeF(16, 5));
+    undo.SetImageSize("Cover", QSizeF(21, 10));
+    EXPECT_TRUE(pack.DoFitToImages(true));
+    for (const char* property :
+         {"cupWidth", "cupLength", "topWidth", "topLength", "labelHeight", "cupHeight"}) {
+        SCOPED_TRACE(property);
+        const float value = pack.property(property).toFloat();
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_GT(value, 0.0f);
+    }
+    // The whole cover picture over the one cup that a count below 1 stands for.
+    EXPECT_FLOAT_EQ(pack.GetTopWidth(), 21.0f);
+}
+
 TEST_F(YogurtPackTest, DefaultPackMesh)
 {
     RecordingMeshBuilder builder;
