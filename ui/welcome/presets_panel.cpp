@@ -164,7 +164,9 @@ void PresetsPanel::onTabPresets()
     }
     shown.clear();
     auto* senderTab = qobject_cast<Button2*>(sender);
-    const QString key = senderTab ? PresetGroupKey(senderTab->label->text()) : QString();
+    QString key;
+    if (senderTab)
+        key = groupTitles.key(senderTab->label->text());
     shown = PresetsOfGroup(presets, key);
     view->reload();
     openButton->setEnabled(false);

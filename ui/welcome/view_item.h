@@ -26,6 +26,8 @@ public:
     static QRect PictureRect(const QSize& tile);
 
     const QImage& Picture() const { return picture; }
+    // The parent given at construction.
+    QWidget* OwnerWidget() const { return parentWidget_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

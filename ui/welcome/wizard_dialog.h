@@ -25,6 +25,8 @@ public:
 
     // The panel shown, or null.
     QWidget* CurrentPanel() const;
+    // The settings given to the start panel.
+    ISettings* Settings() const { return settings; }
     // Panels waiting for Back, the one hidden last at the end.
     const QVector<QWidget*>& History() const { return history; }
 
