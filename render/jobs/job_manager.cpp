@@ -123,9 +123,15 @@ QString JobManager::CreateJobFolder(IJobBuilder* job, QString& finalPath) const
         // watcher of the queue never sees half a job; the final name must be free as well.
         const QString hidden = QStringLiteral(".") + name + QStringLiteral(".partial");
         const bool taken = queue.exists(stamp) || queue.exists(name) || queue.exists(hidden);
-        if (!taken && queue.mkdir(hidden)) {
-            finalPath = queue.absoluteFilePath(name);
-            return queue.absoluteFilePath(hidden);
+        if (!taken) {
+            if (queue.mkdir(hidden)) {
+                finalPath = queue.absoluteFilePath(name);
+                return queue.absoluteFilePath(hidden);
+            }
+            // Made by someone else in between: try the next moment; anything else is final.
+            if (!queue.exists(hidden))
+                throw FileException(QStringLiteral("Can't create the job folder '%1'")
+                                        .arg(QDir::toNativeSeparators(queue.absoluteFilePath(name))));
         }
         QThread::msleep(unsigned(collisionPauseMs));
     }

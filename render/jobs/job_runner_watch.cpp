@@ -73,7 +73,10 @@ void JobRunner::onDirAdded()
     const QString jobName = LoadJobFile(jobFile);
     if (!remembered.isEmpty())
         currentJobName = remembered;
-    emit jobAdded(GetJob(folderName));
+    // A job file that did not load has been reported; there is no job to show.
+    const JobEntry entry = GetJob(folderName);
+    if (!entry.first.second.isEmpty())
+        emit jobAdded(entry);
     emit logMessage(QStringLiteral("Added task \"%1\"").arg(jobName));
 }
 

@@ -177,3 +177,16 @@ TEST_F(FolderWatchTest, EnqueuedJobAppearsWholeToAWatchingRunner)
     EXPECT_EQ(entry.second, QVector<QString>{"t"});
     EXPECT_FALSE(Lines(log).join("\n").contains("Warning")) << Lines(log).join("\n").toStdString();
 }
+
+TEST_F(FolderWatchTest, NewFolderWithADamagedJobFileIsReportedButNotListed)
+{
+    JobRunner runner(QStringList{}, queueDir.path());
+    QSignalSpy added(&runner, &JobRunner::jobAdded);
+    QSignalSpy log(&runner, &JobRunner::logMessage);
+    WriteFile(InQueue("20240101000000000-bad/scene.cartanajob"), "<cartana-job name=\"bad\" version=\"2\"/>");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.count() >= 2; }, 3000));
+    EXPECT_EQ(Lines(log),
+              (QStringList{"Warning: Cartana job file has wrong version: 2", "Added task \"bad\""}));
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_TRUE(runner.GetJobs().isEmpty());
+}

@@ -162,3 +162,15 @@ TEST(JobFolderOrder, StampsCompareAsTimesAndNamesWithoutOneComeFirst)
         EXPECT_EQ(JobManager::IsOlderJobFolder(c.a, c.b), c.older);
     }
 }
+
+TEST_F(JobManagerTest, QueueFolderThatCannotHoldJobsFailsTheEnqueue)
+{
+    JobManager manager;
+    // The queue folder is replaced by a plain file after the manager settled on it.
+    ASSERT_TRUE(QDir(queueDir.path()).removeRecursively());
+    WriteFile(queueDir.path(), "not a folder");
+    Document* document = host->NewDocument(false);
+    QSharedPointer<IJobBuilder> job = RenderLaterJob(manager, "never");
+    EXPECT_THROW(manager.Enqueue(document->Scene(), job.data()), Exception);
+    QFile::remove(queueDir.path());
+}
