@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,6 +320,34 @@ TEST_F(PublishWizardTest, PublishTracksTheNameAndTheWholeRunEndsOnTheShortLink)
 
     ButtonOf(result, "btnClose")->click();
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+}
+
+TEST_F(PublishWizardTest, TheBarFollowsTheUploadFromFiveToAHundredAndTen)
+{
+    g_export.bytes = QByteArray(3 << 20, 'm');
+    credentials.secret = "K";
+    AugmentPublishDlg dialog(document, host.Context());
+    AugmentStepTwoDlg* model = qobject_cast<AugmentStepTwoDlg*>(dialog.currentPage());
+    ASSERT_TRUE(model);
+    model->findChildren<QLineEdit*>()[0]->setText("Big");
+    QList<int> values;
+    QMetaObject::Connection watch;
+    // The progress page is made inside the click; follow its bar from then on.
+    QObject::connect(dialog.uploader(), &IUploader::progress, &dialog, [&](int) {
+        if (!watch) {
+            if (QProgressBar* bar = dialog.currentPage()->findChild<QProgressBar*>())
+                watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values << v; });
+        }
+    });
+    ButtonOf(model, "btnPublish")->click();
+    ASSERT_TRUE(WaitForPage<AugmentStepFourDlg>(dialog));
+    ASSERT_GE(values.size(), 2);
+    for (int i = 1; i < values.size(); ++i)
+        EXPECT_GE(values[i], values[i - 1]);
+    EXPECT_GE(values.first(), 5);
+    EXPECT_TRUE(values.contains(105));
+    EXPECT_EQ(values.last(), 110);
+    QObject::disconnect(watch);
 }
 
 TEST_F(PublishWizardTest, ProgressPageArithmetic)
