@@ -123,6 +123,36 @@ TEST_F(WindowsTest, SimpleWindowCancelStopsTheRenderer)
     EXPECT_FALSE(QFileInfo::exists(InQueue("20240101000000000-c/slow.png")));
 }
 
+TEST_F(WindowsTest, SimpleWindowOnAnEmptyQueueStaysOpen)
+{
+    QPointer<JobManagerSimpleWindow> window =
+        new JobManagerSimpleWindow(nullptr, new JobRunner(QStringList{}, queueDir.path()));
+    window->show();
+    EXPECT_EQ(window->GetTitle(), "Queued Renderings");
+    EXPECT_EQ(window->GetFilePath(), "");
+    window->onRenderAll();
+    QTest::qWait(20);
+    ASSERT_FALSE(window.isNull());
+    // Nothing to render: the bar never moves.
+    EXPECT_LE(window->findChild<QProgressBar*>()->value(), 0);
+    window->close();
+}
+
+TEST_F(WindowsTest, TaskInErrorIsOfferedByRenderAllOnly)
+{
+    MakeJob("20240101000000000-e", "e", {"t"}, "renderer.none");
+    JobManager manager;
+    std::unique_ptr<JobManagerWindow> window(
+        new JobManagerWindow(nullptr, new JobRunner(manager.ListJobFiles(), queueDir.path())));
+    Row(window.get(), "t", true)->setSelected(true);
+    ButtonOf(window.get(), "renderSelected")->click();
+    // The runner gives the task up at once: the window is idle again with the row in error.
+    EXPECT_EQ(Rows(window.get()), (QStringList{"[e]", "t:4"}));
+    EXPECT_FALSE(window->IsRunning());
+    EXPECT_TRUE(ButtonOf(window.get(), "renderAll")->isEnabled());
+    EXPECT_FALSE(ButtonOf(window.get(), "renderSelected")->isEnabled());
+}
+
 TEST_F(WindowsTest, QueueWindowListsJobsNewestFirstWithTheirStates)
 {
     MakeJob("20240101000000000-old", "old", {"o1"});
