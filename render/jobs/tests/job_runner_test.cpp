@@ -397,3 +397,47 @@ TEST_F(JobRunnerTest, RunnerGoneMidRenderingTakesItsRendererAlong)
     QTest::qWait(50);
     EXPECT_FALSE(QFileInfo::exists(InQueue("20240101000000000-g/slow.png")));
 }
+
+struct DpiCase
+{
+    QVariant sceneDpi; // invalid: no "render.dpi"
+    QVariant settingDpi;
+    int saved;
+};
+
+class PictureDpiTest : public JobRunnerTest, public ::testing::WithParamInterface<DpiCase>
+{
+};
+
+TEST_P(PictureDpiTest, PictureCarriesTheClampedResolution)
+{
+    const DpiCase& c = GetParam();
+    SCOPED_TRACE(c.sceneDpi.toString().toStdString() + " / " + c.settingDpi.toString().toStdString());
+    if (c.settingDpi.isValid())
+        host->Context()->Settings()->SetValue("Render/DPI", c.settingDpi);
+    const QString folder = InQueue("20240101000000000-dpi");
+    QDir().mkpath(folder);
+    Document* document = host->NewDocument(false);
+    if (c.sceneDpi.isValid())
+        document->Scene()->SetMetadata("render.dpi", c.sceneDpi);
+    host->App().DocumentsList()->SaveDocument(document, QDir(folder).filePath("scene.cartana"));
+    WriteFile(
+        QDir(folder).filePath("scene.cartanajob"),
+        "<cartana-job name=\"dpi\" version=\"1\" scene=\"scene.cartana\">\n"
+        "    <task name=\"t\" renderer=\"renderer.test.sync\" width=\"8\" height=\"6\" output=\"t.png\"/>\n"
+        "</cartana-job>\n");
+    JobRunner runner(QDir(folder).filePath("scene.cartanajob"), queueDir.path());
+    runner.LoadJobs();
+    QSignalSpy done(&runner, &JobRunner::curTaskDone);
+    runner.RenderAll();
+    WaitForDone(done, 1);
+    const QImage picture(QDir(folder).filePath("t.png"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, c.saved, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureDpiTest,
+                         ::testing::Values(DpiCase{QVariant(), QVariant(), 72}, DpiCase{0, QVariant(), 72},
+                                           DpiCase{300, QVariant(), 300}, DpiCase{1200, QVariant(), 600},
+                                           DpiCase{601, QVariant(), 600}, DpiCase{QVariant(), 150, 150},
+                                           DpiCase{96, 150, 96}));
