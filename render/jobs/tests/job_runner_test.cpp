@@ -441,3 +441,53 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureDpiTest,
                                            DpiCase{300, QVariant(), 300}, DpiCase{1200, QVariant(), 600},
                                            DpiCase{601, QVariant(), 600}, DpiCase{QVariant(), 150, 150},
                                            DpiCase{96, 150, 96}));
+
+struct CameraCase
+{
+    const char* what;
+    const char* camera; // attributes of the task's camera element, or null for none
+    float h, v, cx, cy, cz, distance, aspect, fov;
+};
+
+class TaskCameraTest : public JobRunnerTest, public ::testing::WithParamInterface<CameraCase>
+{
+};
+
+TEST_P(TaskCameraTest, TaskValuesReplaceOnlyWhatTheyName)
+{
+    const CameraCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const QString body = c.camera ? QString("<camera %1/>").arg(c.camera) : QString();
+    const QString jobFile = MakeJob("20240101000000000-cam", "cam", {Sync("t", body)});
+    JobRunner runner(jobFile, queueDir.path());
+    runner.LoadJobs();
+    QList<QList<float>> seen;
+    QObject::connect(&runner, &JobRunner::logMessage, [&](const QString& line) {
+        if (!line.startsWith("Start rendering"))
+            return;
+        const IFreeCamera* camera = runner.LoadedScene()->GetCamera();
+        seen << QList<float>{camera->GetHAngle(),   camera->GetVAngle(),   camera->GetCenter().x,
+                             camera->GetCenter().y, camera->GetCenter().z, camera->GetDistance(),
+                             camera->GetAspect(),   camera->GetFov()};
+    });
+    QSignalSpy done(&runner, &JobRunner::curTaskDone);
+    runner.RenderAll();
+    WaitForDone(done, 1);
+    ASSERT_EQ(seen.size(), 1);
+    const QList<float> expected{c.h, c.v, c.cx, c.cy, c.cz, c.distance, c.aspect, c.fov};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(seen[0][i], expected[i], 1e-4) << "value " << i;
+}
+
+// The saved scene's camera: angles 15 and 25, centre (1, 2, 3), distance 9, aspect 1.5, fov 40.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TaskCameraTest,
+    ::testing::Values(CameraCase{"no camera", nullptr, 15, 25, 1, 2, 3, 9, 1.5f, 40},
+                      CameraCase{"field of view only", "fov=\"20\"", 15, 25, 1, 2, 3, 9, 1.5f, 20},
+                      CameraCase{"one centre coordinate", "center-y=\"-4\"", 15, 25, 1, -4, 3, 9, 1.5f, 40},
+                      CameraCase{"all eight",
+                                 "rotation-h=\"30\" rotation-v=\"10\" center-x=\"0\" center-y=\"0\" "
+                                 "center-z=\"0.5\" distance=\"6\" aspect=\"2\" fov=\"30\"",
+                                 30, 10, 0, 0, 0.5f, 6, 2, 30},
+                      CameraCase{"depth of field values are not applied", "focal-distance=\"3\" fov=\"35\"",
+                                 15, 25, 1, 2, 3, 9, 1.5f, 35}));
