@@ -3,6 +3,7 @@
 // the host, and a queued-jobs folder of its own.
 #pragma once
 
+#include "built_plugins.h"
 #include "job_manager.h"
 #include "job_runner.h"
 #include "jobs_context.h"
@@ -14,35 +15,18 @@
 #include <vortatest/test_host.h>
 
 #include <vorta/IApplicationContext.h>
-#include <vorta/IPlugin.h>
 #include <vorta/Settings.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// A deliverable loaded from the build's plug-in folder, as the host loads it.
-struct BuiltPlugin
-{
-    explicit BuiltPlugin(const QString& deliverable)
-        : loader(QDir(qEnvironmentVariable("CARTANA_PLUGIN_DIR")).filePath("lib" + deliverable + ".so"))
-    {
-        object = loader.instance();
-        plugin = qobject_cast<IPlugin*>(object);
-    }
-
-    QPluginLoader loader;
-    QObject* object = nullptr;
-    IPlugin* plugin = nullptr;
-};
 
 class JobsTest : public ::testing::Test
 {
@@ -100,6 +84,6 @@ protected:
     }
 
     QTemporaryDir queueDir;
-    BuiltPlugin projxml{"projxml"};
+    LoadedDeliverable projxml{"projxml"};
     std::unique_ptr<TestHost> host;
 };
