@@ -3,8 +3,11 @@
 
 #include <vorta/Exceptions.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -88,8 +91,12 @@ protected:
         const int replies = uploader.replies;
         uploader.Upload({}, {}, {});
         EXPECT_TRUE(server.WaitForRequests(before + 1));
-        for (int i = 0; i < 250 && uploader.replies == replies; ++i)
+        // processEvents returns at once when nothing is pending: wait on a clock, not a count.
+        QDeadlineTimer deadline(5000);
+        while (uploader.replies == replies && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(1);
+        }
         EXPECT_EQ(uploader.replies, replies + 1);
         return server.requests.value(before);
     }

@@ -117,22 +117,23 @@ TEST_F(NewProjectWindowTest, ABoxDroppedIntoANewProjectIsLitAndStandsOnTheFloor)
         }
     }
 
-    for (int i = 0; i < 10; ++i) {
-        QTest::qWait(50);
-        Settle();
-    }
     // From the screen: the GL view draws into its own window, which a widget grab leaves blank.
-    const QImage picture =
-        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(picture.isNull());
-
-    // The middle of the view looks at the lit front of the box, not at the background.
+    // The middle of the view looks at the lit front of the box, not at the background. A busy
+    // machine may take a while to show the first frames, so the screen is read until it does.
     QWidget* view = window->View();
     const QPoint middle = view->mapTo(window, QPoint(view->width() / 2, view->height() / 2));
     const QPoint corner = view->mapTo(window, QPoint(4, 4));
-    const QColor m = picture.pixelColor(middle), c = picture.pixelColor(corner);
-    EXPECT_GT(std::abs(m.red() - c.red()) + std::abs(m.green() - c.green()) + std::abs(m.blue() - c.blue()),
-              30);
+    QImage picture;
+    int contrast = 0;
+    for (int attempt = 0; attempt < 100 && contrast <= 30; ++attempt) {
+        QTest::qWait(50);
+        Settle();
+        picture = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        const QColor m = picture.pixelColor(middle), c = picture.pixelColor(corner);
+        contrast = std::abs(m.red() - c.red()) + std::abs(m.green() - c.green()) + std::abs(m.blue() - c.blue());
+    }
+    EXPECT_GT(contrast, 30);
 
     const QString folder = QDir(qEnvironmentVariable("CARTANA_BINARY_DIR", QDir::currentPath()))
                                .filePath(QStringLiteral("test-artifacts"));
@@ -146,14 +147,14 @@ TEST_F(NewProjectWindowTest, ABoxDroppedIntoANewProjectIsLitAndStandsOnTheFloor)
     ASSERT_NE(wireframe, nullptr);
     QPointer<QWidget> oldView = window->View();
     wireframe->trigger();
-    for (int i = 0; i < 10; ++i) {
+    QImage lines;
+    for (int attempt = 0; attempt < 100 && (lines.isNull() || lines == picture); ++attempt) {
         QTest::qWait(50);
         Settle();
+        lines = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
     EXPECT_TRUE(oldView.isNull());
     ASSERT_NE(window->View(), nullptr);
-    const QImage lines =
-        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(lines, picture);
     EXPECT_TRUE(lines.save(QDir(folder).filePath(QStringLiteral("new_project_window_wireframe.png")), "PNG"));
     wireframe->trigger();
