@@ -1,6 +1,7 @@
 // The built ringfile plug-in in the stand-in host: its registrations, and every binder created
 // by id in a document and built from the shipped template read by the host's model importer.
-#include "host_fixtures.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

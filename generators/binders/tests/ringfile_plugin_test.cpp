@@ -1,7 +1,8 @@
 // The built ringfile plug-in before and after Initialize: its construction registers nothing,
 // Initialize makes the four binders creatable by their lower-case ids. In an executable of its
 // own, since Qt's meta-type registry lives for the whole process.
-#include "host_fixtures.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <vortatest/test_host.h>
 

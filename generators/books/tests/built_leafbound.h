@@ -2,6 +2,8 @@
 // built from the shipped templates passes.
 #pragma once
 
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 #include <vortatest/recording_mesh_builder.h>
 
 #include <vorta/IPlugin.h>
@@ -13,51 +15,6 @@
 #include <QPluginLoader>
 #include <cmath>
 #include <gtest/gtest.h>
-
-// The library of a deliverable in the build's plug-in folder ("" when it was not built).
-inline QString BuiltPluginPath(const QString& deliverable)
-{
-    const QString path =
-        QDir(qEnvironmentVariable("CARTANA_PLUGIN_DIR")).filePath("lib" + deliverable + ".so");
-    return QFileInfo::exists(path) ? path : QString();
-}
-
-// Loads a built deliverable; the loader stays alive with the fixture.
-struct BuiltPlugin
-{
-    explicit BuiltPlugin(const QString& deliverable) : loader(BuiltPluginPath(deliverable))
-    {
-        object = loader.instance();
-        plugin = qobject_cast<IPlugin*>(object);
-    }
-
-    QPluginLoader loader;
-    QObject* object = nullptr;
-    IPlugin* plugin = nullptr;
-};
-
-// A host mesh node's parts.
-inline std::vector<RecordingMeshBuilder::Part> PartsOf(IMeshNode* node)
-{
-    std::vector<RecordingMeshBuilder::Part> parts;
-    for (IMesh* mesh : node->GetMeshes()) {
-        RecordingMeshBuilder::Part part;
-        part.name = mesh->GetName();
-        part.vertices = mesh->GetVertices();
-        part.indices = mesh->GetIndices();
-        part.material = mesh->GetMaterial()->GetName();
-        parts.push_back(part);
-    }
-    return parts;
-}
-
-inline QStringList NamesOf(const std::vector<RecordingMeshBuilder::Part>& parts)
-{
-    QStringList names;
-    for (const RecordingMeshBuilder::Part& part : parts)
-        names << part.name;
-    return names;
-}
 
 // Indices in range and whole triangles, finite unit normals, and every triangle clockwise seen
 // from the side its normals point to.
@@ -90,15 +47,4 @@ inline void ExpectSoundPart(const RecordingMeshBuilder::Part& part)
     EXPECT_EQ(notFinite, 0);
     EXPECT_EQ(notUnit, 0) << "normals that are not of unit length";
     EXPECT_EQ(notClockwise, 0) << "triangles not clockwise seen from their normals' side";
-}
-
-inline TBBox<float> BoundsOf(const std::vector<RecordingMeshBuilder::Part>& parts,
-                             const QString& material = QString())
-{
-    TBBox<float> box = TBBox<float>::Empty();
-    for (const RecordingMeshBuilder::Part& part : parts)
-        if (material.isEmpty() || part.material == material)
-            for (const Vertex& v : part.vertices)
-                box.Grow(v.pos);
-    return box;
 }

@@ -1,7 +1,7 @@
 // Projects holding each box, saved and loaded through the project format's plug-in, as a user's
 // file goes.
-#include "built_plugins.h"
-#include "mesh_node_parts.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>

@@ -1,8 +1,9 @@
 // The boxes in the stand-in host: created by id, built through the host's mesh nodes from the
 // shipped templates read by the host's model importer, edited through the document's undo.
-#include "built_plugins.h"
 #include "mesh_checks.h"
-#include "mesh_node_parts.h"
+
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

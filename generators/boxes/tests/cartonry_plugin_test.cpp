@@ -1,4 +1,4 @@
-#include "built_plugins.h"
+#include <vortatest/built_plugin.h>
 
 #include <vortatest/test_host.h>
 

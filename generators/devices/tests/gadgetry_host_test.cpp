@@ -2,7 +2,8 @@
 // built from its shipped model through the host's model importer at its real size, the
 // tablet's cellular window through the document's undo, and projects holding the devices saved
 // and opened through the project format.
-#include "built_plugin_parts.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

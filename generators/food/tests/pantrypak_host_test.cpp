@@ -1,7 +1,8 @@
 // The built pantrypak in the stand-in host: its registrations, each can created by id and built
 // from its shipped model through the host's model importer, edited through the document's
 // undo, and a project holding the cans saved and opened through the project format's plug-in.
-#include "built_plugin_parts.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

@@ -1,6 +1,6 @@
 // The built turnform plug-in in the stand-in host: its registration, a lathe created by id in a
 // document, and the curve editor's hand-off to the document's undo history.
-#include "built_turnform.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

@@ -1,5 +1,5 @@
 // A project holding a lathe, saved and reopened through the project format's plug-in.
-#include "built_turnform.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>

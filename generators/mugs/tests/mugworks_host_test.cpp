@@ -1,7 +1,8 @@
 // The built mugworks in the stand-in host: its registrations, each mug created by id and built
 // from its shipped model through the host's model importer, the tea left out through the
 // document's undo, and projects holding the mugs saved and opened through the project format.
-#include "built_plugin_parts.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

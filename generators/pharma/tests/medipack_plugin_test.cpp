@@ -1,8 +1,10 @@
 // The built medipack plug-in in the stand-in host: its palette rows, its creatable classes, and
 // each generator created by id building its mesh from the shipped models read by the host's
 // model importer.
-#include "built_plugins.h"
 #include "mesh_checks.h"
+
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/mesh_node.h>
@@ -18,30 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-std::vector<RecordingMeshBuilder::Part> PartsOf(IMeshNode* node)
-{
-    std::vector<RecordingMeshBuilder::Part> parts;
-    for (IMesh* mesh : node->GetMeshes()) {
-        RecordingMeshBuilder::Part part;
-        part.name = mesh->GetName();
-        part.vertices = mesh->GetVertices();
-        part.indices = mesh->GetIndices();
-        part.material = mesh->GetMaterial()->GetName();
-        parts.push_back(part);
-    }
-    return parts;
-}
-
-TBBox<float> BoundsOf(const std::vector<RecordingMeshBuilder::Part>& parts, const QString& material = {})
-{
-    TBBox<float> box = TBBox<float>::Empty();
-    for (const RecordingMeshBuilder::Part& part : parts)
-        if (material.isEmpty() || part.material == material)
-            for (const Vertex& v : part.vertices)
-                box.Grow(v.pos);
-    return box;
-}
 
 class MedipackInTheHost : public ::testing::Test
 {

@@ -1,6 +1,6 @@
 // Projects holding the pharma shapes, saved and loaded through the project format's plug-in, and
 // an old project holding a vial, which opens as a bottle and is saved as one.
-#include "built_plugins.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>

@@ -1,7 +1,8 @@
 // The built flatprint plug-in: its metadata, the one plug-in object, the four shapes creatable by
 // their lower-case ids from the plug-in's construction on, and their entries in the host's
 // generator registry.
-#include "host_fixtures.h"
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <vortatest/test_host.h>
 

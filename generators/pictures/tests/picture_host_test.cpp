@@ -1,8 +1,10 @@
 // The picture generators in the stand-in host: created by id under a document's root, built
 // through the host's mesh nodes with their default materials, edited and undone through the
 // document, and fitted by the host to the default pictures.
-#include "host_fixtures.h"
 #include "picture_checks.h"
+
+#include <vortatest/built_plugin.h>
+#include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
 #include <hostcore/document_undo.h>

@@ -1,7 +1,7 @@
 // The built plug-in with the real kd-tree ray tracer: "Quick Render..." renders a small scene in
 // the rendering dialog, the result is saved through the result panel, and a picture of the
 // dialog in its result state is kept in the build folder for people to look at.
-#include "built_plugin.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/host_scene.h>

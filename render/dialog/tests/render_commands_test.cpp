@@ -1,7 +1,8 @@
 // The built rendersteps plug-in in the stand-in host: what it registers, the "/Render" menu and
 // tool bar of a window with and without a job manager, and the "Render..." wizard it opens.
-#include "built_plugin.h"
 #include "snapshot_fixture.h"
+
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <vortatest/fake_job_manager.h>

@@ -5,8 +5,9 @@
 // Mouse events go through the window system interface, as the window system's own do.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "built_plugin.h"
 #include "navigation_fixture.h"
+
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/documents_manager.h>
 #include <hostui/main_window.h>

@@ -1,5 +1,5 @@
 // The built orbitnav plug-in in the stand-in host: what it gives each document window.
-#include "built_plugin.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>

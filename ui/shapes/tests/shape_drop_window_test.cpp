@@ -2,7 +2,7 @@
 // the shape to the scene, and the search field narrows the tiles.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "built_plugin.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/documents_manager.h>

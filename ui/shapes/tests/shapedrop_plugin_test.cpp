@@ -1,5 +1,5 @@
 // The built shapedrop plug-in in the stand-in host: the panel and the drop of every window.
-#include "built_plugin.h"
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <vortatest/test_host.h>

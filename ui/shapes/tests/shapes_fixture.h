@@ -2,8 +2,9 @@
 // and the drop listener.
 #pragma once
 
-#include "built_plugin.h"
 #include "plugin_context.h"
+
+#include <vortatest/built_plugin.h>
 
 #include <hostcore/document.h>
 #include <hostcore/host_scene.h>

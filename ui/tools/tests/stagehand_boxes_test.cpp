@@ -2,6 +2,7 @@
 // script, rounded boxes do not, and a box grid from Step and Repeat keeps the box's size.
 #include <hostcore/document.h>
 #include <hostmodels/assimp_model_factory.h>
+#include <vortatest/built_plugin.h>
 #include <vortatest/test_host.h>
 
 #include <vorta/Functions.h>
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString BuiltPluginPath(const QString& deliverable)
-{
-    return QDir(qEnvironmentVariable("CARTANA_PLUGIN_DIR")).filePath("lib" + deliverable + ".so");
-}
 
 class Errors : public IScriptRunnerOutput
 {

@@ -3,6 +3,7 @@
 // windowed and windowless documents.
 #include <hostcore/document.h>
 #include <hostcore/host_scene.h>
+#include <vortatest/built_plugin.h>
 #include <vortatest/mesh_fixtures.h>
 #include <vortatest/test_host.h>
 
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString BuiltPluginPath(const QString& deliverable)
-{
-    return QDir(qEnvironmentVariable("CARTANA_PLUGIN_DIR")).filePath("lib" + deliverable + ".so");
-}
 
 class Errors : public IScriptRunnerOutput
 {

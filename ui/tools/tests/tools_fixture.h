@@ -10,6 +10,7 @@
 #include <hostcore/host_node.h>
 #include <hostcore/host_scene.h>
 #include <hostcore/mesh_node.h>
+#include <vortatest/built_plugin.h>
 #include <vortatest/mesh_fixtures.h>
 #include <vortatest/test_host.h>
 
@@ -39,11 +40,6 @@ public:
     void PrintError(const QString& text) override { errors += text; }
     QString errors;
 };
-
-inline QString BuiltPluginPath(const QString& deliverable)
-{
-    return QDir(qEnvironmentVariable("CARTANA_PLUGIN_DIR")).filePath("lib" + deliverable + ".so");
-}
 
 // Clicks the dialog's button of that object name ("ok" or "cancel") and answers its result.
 inline int Press(QDialog* dialog, const char* button)

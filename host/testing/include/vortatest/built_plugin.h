@@ -1,4 +1,4 @@
-// The deliverables as the build put them in its plug-in folder.
+// A deliverable loaded from the build's plug-in folder, as the host loads it.
 #pragma once
 
 #include <vorta/IPlugin.h>
@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QString>
-#include <memory>
 
 // The library of a deliverable in the build's plug-in folder ("" when it was not built).
 inline QString BuiltPluginPath(const QString& deliverable)
@@ -17,7 +16,8 @@ inline QString BuiltPluginPath(const QString& deliverable)
     return QFileInfo::exists(path) ? path : QString();
 }
 
-// Loads a built deliverable; the loader stays alive with the fixture.
+// Loads a built deliverable; the loader stays alive with the fixture. object and plugin are
+// null when the deliverable was not built or does not load.
 struct BuiltPlugin
 {
     explicit BuiltPlugin(const QString& deliverable) : loader(BuiltPluginPath(deliverable))
