@@ -6,6 +6,8 @@
 //
 // The material files share one set of values; each lists only where it differs, and the
 // families (bodies, fronts, glass, screens, elements) share their differences.
+#include "material_file_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -125,18 +127,7 @@ QList<MaterialFile> Materials()
 
 bool WriteMaterial(const QDir& out, const MaterialFile& m)
 {
-    QFile file(out.filePath(m.file + ".mtl"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(m.file));
-        return false;
-    }
-    QTextStream s(&file);
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s << "<material version=\"1\" name=\"" << m.name << "\">\n";
-    for (auto it = m.values.begin(); it != m.values.end(); ++it)
-        s << "  <parameter name=\"" << it.key() << "\" value=\"" << it.value() << "\"/>\n";
-    s << "</material>\n";
-    return true;
+    return WriteMaterialFile(out.filePath(m.file + ".mtl"), m.name, m.values);
 }
 
 bool Save(const QImage& image, const QString& path)

@@ -6,6 +6,8 @@
 //
 // Each can label is as wide as its can's circumference and as high as its printed band (at 100
 // pixels an inch, so the host measures it in centimetres), and marks its top edge and its seam.
+#include "material_file_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -177,18 +179,7 @@ bool WriteMaterial(const QDir& out, const MaterialFile& m)
     Values values = kYogurtShared;
     for (auto it = m.values.begin(); it != m.values.end(); ++it)
         values.insert(it.key(), it.value());
-    QFile file(out.filePath(m.file));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", m.file);
-        return false;
-    }
-    QTextStream s(&file);
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s << "<material version=\"1\" name=\"" << m.name << "\">\n";
-    for (auto it = values.begin(); it != values.end(); ++it)
-        s << "  <parameter name=\"" << it.key() << "\" value=\"" << it.value() << "\"/>\n";
-    s << "</material>\n";
-    return true;
+    return WriteMaterialFile(out.filePath(m.file), m.name, values);
 }
 
 // The yogurt label: the unrolled band of the default cup (5 by 4 with corners of 1, label 5

@@ -4,6 +4,8 @@
 //     mugworks-artwork generators/mugs/resources
 //
 // The material files share one set of values; each lists only where it differs.
+#include "material_file_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -92,18 +94,7 @@ bool WriteMaterial(const QDir& out, const MaterialFile& m)
     Values values = kShared;
     for (auto it = m.values.begin(); it != m.values.end(); ++it)
         values.insert(it.key(), it.value());
-    QFile file(out.filePath(m.file));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", m.file);
-        return false;
-    }
-    QTextStream s(&file);
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s << "<material version=\"1\" name=\"" << m.name << "\">\n";
-    for (auto it = values.begin(); it != values.end(); ++it)
-        s << "  <parameter name=\"" << it.key() << "\" value=\"" << it.value() << "\"/>\n";
-    s << "</material>\n";
-    return true;
+    return WriteMaterialFile(out.filePath(m.file), m.name, values);
 }
 
 QImage CoffeeCupIcon()
