@@ -11,8 +11,8 @@
 
 namespace {
 
-// The parts of the hard cover's template with their materials, and when the Part's table shows
-// each: wrap, flat spine, jacket.
+// The parts of the hard cover's template with their materials, and when each is shown
+// (wrap, flat spine, jacket).
 struct HardCoverPart
 {
     const char* name;
