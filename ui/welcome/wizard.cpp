@@ -34,8 +34,14 @@ void Wizard::ShowWizard()
     if (!userInterface)
         return;
     IScene* scene = document->Scene();
-    if (scene && scene->GetRoot() && scene->GetRoot()->GetChildren().empty())
-        onProjectWizard();
+    if (!scene || !scene->GetRoot())
+        return;
+    // A new project comes with its first light; lights alone show nothing, so that scene is
+    // still empty to the user.
+    for (INode* child : scene->GetRoot()->GetChildren())
+        if (child->GetType() != NODE_TYPE_LIGHT)
+            return;
+    onProjectWizard();
 }
 
 void Wizard::onProjectWizard()

@@ -76,8 +76,9 @@ TEST(WizardPluginTest, OnlyTheFirstWindowOnAnEmptySceneShowsTheDialogByItself)
     ISettings* settings = host.Context()->Settings();
 
     // Each plug-in object stands for one run of the application.
-    WizardPlugin unsetRun, offRun, contentRun, windowlessFirstRun, closedRun;
-    for (WizardPlugin* plugin : {&unsetRun, &offRun, &contentRun, &windowlessFirstRun, &closedRun})
+    WizardPlugin unsetRun, offRun, contentRun, lightRun, lightAndShapeRun, windowlessFirstRun, closedRun;
+    for (WizardPlugin* plugin :
+         {&unsetRun, &offRun, &contentRun, &lightRun, &lightAndShapeRun, &windowlessFirstRun, &closedRun})
         plugin->Initialize(host.Context());
 
     struct Window
@@ -100,6 +101,11 @@ TEST(WizardPluginTest, OnlyTheFirstWindowOnAnEmptySceneShowsTheDialogByItself)
     open("setting off", offRun, false);
     settings->SetValue("ShowWizardAtStartup", true);
     open("project with objects", contentRun, false);
+    windows.last().document->Scene()->GetRoot()->AddGroup("Shelf");
+    open("new project with only its first light", lightRun, true);
+    windows.last().document->Scene()->GetRoot()->AddLight("Light 1");
+    open("project with a light and a shelf", lightAndShapeRun, false);
+    windows.last().document->Scene()->GetRoot()->AddLight("Light 1");
     windows.last().document->Scene()->GetRoot()->AddGroup("Shelf");
     Document* windowless = host.NewDocument(false);
     windowlessFirstRun.InitializeDocument(windowless);
