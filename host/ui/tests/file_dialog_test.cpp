@@ -1,4 +1,5 @@
 // The host's save and open dialogs.
+#include "file_dialog_answers.h"
 #include "qt_printers.h"
 
 #include <hostui/file_dialog.h>
@@ -16,18 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Once a file dialog is up, runs answer on it.
-void AnswerNextFileDialog(std::function<void(QFileDialog*)> answer, int tries = 300)
-{
-    QTimer::singleShot(10, [answer, tries] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            answer(dialog);
-        } else if (tries > 0) {
-            AnswerNextFileDialog(answer, tries - 1);
-        }
-    });
-}
 
 TEST(FileDialog, CompleteFileNameAppendsTheExtensionOnlyWhenNoneWasTyped)
 {
@@ -72,10 +61,7 @@ TEST(FileDialog, SavingAppendsTheDefaultExtensionAndRemembersTheFolder)
     FileDialog dialog(FileDialog::SaveMode, 3, nullptr, &settings);
     dialog.AddType(QStringLiteral("SVG files"), QStringLiteral("svg"));
     const QString typed = folder.filePath(QStringLiteral("profile"));
-    AnswerNextFileDialog([typed](QFileDialog* d) {
-        d->selectFile(typed);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    AnswerNextFileDialog([typed](QFileDialog* d) { ChooseFile(d, typed); });
     EXPECT_EQ(dialog.Show(QStringLiteral("Export profile"), QStringLiteral("svg"), QString()),
               QFileInfo(typed).absoluteFilePath() + QStringLiteral(".svg"));
     EXPECT_EQ(settings.Value(FileDialog::LastFolderKey(3)).toString(), QFileInfo(typed).absolutePath());
@@ -101,10 +87,7 @@ TEST(FileDialog, OpeningGivesTheChosenFile)
     file.close();
     FileDialog dialog(FileDialog::OpenMode, 1, nullptr, nullptr);
     dialog.AddType(QStringLiteral("Cartana Project"), QStringLiteral("cartana"));
-    AnswerNextFileDialog([path](QFileDialog* d) {
-        d->selectFile(path);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    AnswerNextFileDialog([path](QFileDialog* d) { ChooseFile(d, path); });
     EXPECT_EQ(dialog.Show(QStringLiteral("Open"), QString(), QString()), QFileInfo(path).absoluteFilePath());
 }
 

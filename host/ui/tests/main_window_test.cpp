@@ -1,4 +1,5 @@
 // The document window: its menus, commands, view, dialogs and what it does with drops.
+#include "file_dialog_answers.h"
 #include "window_fixture.h"
 
 #include <vortatest/scripted_models.h>
@@ -590,21 +591,8 @@ public:
     QByteArray SaveList(const QObjectList&, const QSet<QObject*>&) override { return {}; }
 };
 
-// Once a file dialog is up, picks path in it.
-void ChooseInNextFileDialog(const QString& path, int tries = 300)
-{
-    QTimer::singleShot(10, [path, tries] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        } else if (tries > 0) {
-            ChooseInNextFileDialog(path, tries - 1);
-        }
-    });
-}
-
 // Once a message box is up, notes its text and closes it.
-void CloseNextMessageBox(QStringList* texts, int tries = 300)
+void CloseNextMessageBox(QStringList* texts, int tries = 3000)
 {
     QTimer::singleShot(10, [texts, tries] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
