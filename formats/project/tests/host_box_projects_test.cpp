@@ -65,13 +65,6 @@ const BoxCase kBoxes[] = {
 class HostBoxProjectsTest : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         if (!QFileInfo::exists(PluginPath("cartonry")))
@@ -91,7 +84,7 @@ protected:
     AssimpModelFactory models;
     QPluginLoader projxml;
     QPluginLoader cartonry;
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     QTemporaryDir folder;
 };
 

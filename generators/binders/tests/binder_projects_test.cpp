@@ -20,13 +20,6 @@ namespace {
 class BinderProjects : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         if (BuiltPluginPath("projxml").isEmpty())
@@ -39,7 +32,7 @@ protected:
     AssimpModelFactory models;
     BuiltPlugin ringfile{"ringfile"};
     BuiltPlugin projxml{"projxml"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     QTemporaryDir folder;
 };
 

@@ -41,13 +41,6 @@ const Entry* const kRingBinders = kEntries;
 class BindersInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(ringfile.plugin) << ringfile.loader.errorString().toStdString();
@@ -62,7 +55,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin ringfile{"ringfile"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
 };
 

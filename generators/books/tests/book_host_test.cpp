@@ -22,13 +22,6 @@ namespace {
 class BooksInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(leafbound.plugin) << leafbound.loader.errorString().toStdString();
@@ -45,7 +38,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin leafbound{"leafbound"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
     IScene* scene = nullptr;
 };

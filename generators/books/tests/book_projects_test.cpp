@@ -25,13 +25,6 @@ struct BookCase
 class BookProjects : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         if (BuiltPluginPath("projxml").isEmpty())
@@ -44,7 +37,7 @@ protected:
     AssimpModelFactory models;
     BuiltPlugin leafbound{"leafbound"};
     BuiltPlugin projxml{"projxml"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     QTemporaryDir folder;
 };
 

@@ -28,13 +28,6 @@ struct BoxCase
 class BoxProjects : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         if (BuiltPluginPath("projxml").isEmpty())
@@ -47,7 +40,7 @@ protected:
     AssimpModelFactory models;
     BuiltPlugin cartonry{"cartonry"};
     BuiltPlugin projxml{"projxml"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     QTemporaryDir folder;
 };
 

@@ -25,13 +25,6 @@ namespace {
 class BoxesInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(cartonry.plugin) << cartonry.loader.errorString().toStdString();
@@ -48,7 +41,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin cartonry{"cartonry"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
     IScene* scene = nullptr;
 };

@@ -63,13 +63,6 @@ const DeviceCase kDevices[] = {
 class GadgetryInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(gadgetry.plugin) << gadgetry.loader.errorString().toStdString();
@@ -92,7 +85,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin gadgetry{"gadgetry"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
 };
 
@@ -160,7 +153,7 @@ TEST_F(GadgetryInTheHost, ProjectsKeepTheDevices)
     BuiltPlugin projxml{"projxml"};
     if (!projxml.plugin)
         GTEST_SKIP() << "the project format plug-in is not built";
-    TestHost projects{Options(&models)};
+    TestHost projects{TestHost::OptionsWithModels(&models)};
     projects.App().InitializePlugins({projxml.plugin, gadgetry.plugin});
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

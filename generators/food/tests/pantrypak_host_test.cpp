@@ -41,13 +41,6 @@ const CanCase kCans[] = {
 class PantrypakInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(pantrypak.plugin) << pantrypak.loader.errorString().toStdString();
@@ -62,7 +55,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin pantrypak{"pantrypak"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
 };
 
@@ -172,7 +165,7 @@ TEST_F(PantrypakInTheHost, ProjectsKeepTheCans)
     BuiltPlugin projxml{"projxml"};
     if (!projxml.plugin)
         GTEST_SKIP() << "the project format plug-in is not built";
-    TestHost projects{Options(&models)};
+    TestHost projects{TestHost::OptionsWithModels(&models)};
     projects.App().InitializePlugins({projxml.plugin, pantrypak.plugin});
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -51,13 +51,6 @@ const MugCase kMugs[] = {
 class MugworksInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(mugworks.plugin) << mugworks.loader.errorString().toStdString();
@@ -72,7 +65,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin mugworks{"mugworks"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
 };
 
@@ -153,7 +146,7 @@ TEST_F(MugworksInTheHost, ProjectsKeepTheMugs)
     BuiltPlugin projxml{"projxml"};
     if (!projxml.plugin)
         GTEST_SKIP() << "the project format plug-in is not built";
-    TestHost projects{Options(&models)};
+    TestHost projects{TestHost::OptionsWithModels(&models)};
     projects.App().InitializePlugins({projxml.plugin, mugworks.plugin});
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -24,13 +24,6 @@ namespace {
 class MedipackInTheHost : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(medipack.plugin) << medipack.loader.errorString().toStdString();
@@ -45,7 +38,7 @@ protected:
 
     AssimpModelFactory models;
     BuiltPlugin medipack{"medipack"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Document* document = nullptr;
 };
 

@@ -20,13 +20,6 @@ namespace {
 class MedipackProjects : public ::testing::Test
 {
 protected:
-    static HostApplicationOptions Options(ModelNodeFactory* models)
-    {
-        HostApplicationOptions options = TestHost::DefaultOptions();
-        options.modelFactory = models;
-        return options;
-    }
-
     void SetUp() override
     {
         if (BuiltPluginPath("projxml").isEmpty())
@@ -54,7 +47,7 @@ protected:
     AssimpModelFactory models;
     BuiltPlugin medipack{"medipack"};
     BuiltPlugin projxml{"projxml"};
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     QTemporaryDir folder;
 };
 

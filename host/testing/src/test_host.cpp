@@ -73,6 +73,13 @@ HostApplicationOptions TestHost::DefaultOptions()
     return options;
 }
 
+HostApplicationOptions TestHost::OptionsWithModels(ModelNodeFactory* models)
+{
+    HostApplicationOptions options = DefaultOptions();
+    options.modelFactory = models;
+    return options;
+}
+
 TestHost::TestHost() : TestHost(DefaultOptions()) {}
 
 TestHost::TestHost(HostApplicationOptions options)

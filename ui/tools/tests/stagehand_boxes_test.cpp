@@ -25,13 +25,6 @@ public:
     QString text_;
 };
 
-HostApplicationOptions Options(ModelNodeFactory* models)
-{
-    HostApplicationOptions options = TestHost::DefaultOptions();
-    options.modelFactory = models;
-    return options;
-}
-
 class ToolsWithBoxes : public ::testing::Test
 {
 protected:
@@ -77,7 +70,7 @@ protected:
     QPluginLoader scriptdeck;
     QPluginLoader stagehand;
     QPluginLoader cartonry;
-    TestHost host{Options(&models)};
+    TestHost host{TestHost::OptionsWithModels(&models)};
     Errors errors;
     Document* document = nullptr;
     IScene* scene = nullptr;

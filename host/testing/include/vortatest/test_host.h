@@ -59,6 +59,8 @@ class TestHost
 public:
     // The options tests use: no plug-in scan, memory settings, no log echo, no log file.
     static HostApplicationOptions DefaultOptions();
+    // The same, with the models read by that factory (for example the Assimp one).
+    static HostApplicationOptions OptionsWithModels(ModelNodeFactory* models);
 
     TestHost();
     explicit TestHost(HostApplicationOptions options);
