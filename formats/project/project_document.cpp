@@ -154,6 +154,11 @@ QByteArray ProjectDocumentBytes(const QDomDocument& document)
         if (bytes.contains(kNonCharacters[i]))
             bytes.replace(kNonCharacters[i], kReferences[i]);
     }
+    // A NUL (a UTF-16 project can carry one in) written raw makes the file unreadable; the
+    // reader takes its character reference back as the NUL. In UTF-8 a zero byte is only ever
+    // that character.
+    if (bytes.contains('\0'))
+        bytes.replace(QByteArray(1, '\0'), QByteArrayLiteral("&#x0;"));
     return bytes;
 }
 

@@ -438,11 +438,14 @@ TEST_F(ProjectFormatTest, UnusedSlotAnswersAnEmptyList)
 
 TEST_F(ProjectFormatTest, TextsWithCharactersTheXmlReaderStopsAtLoadBack)
 {
-    // U+FFFE and U+FFFF written as they are would end Qt's reading of the file there.
+    // U+FFFE and U+FFFF written as they are would end Qt's reading of the file there; a NUL
+    // (which a UTF-16 project can carry in) makes the written file unreadable.
     const QString names[] = {
         QStringLiteral("a") + QChar(0xfffe) + QStringLiteral("b"),
         QString(QChar(0xffff)),
         QStringLiteral("\u00e9") + QChar(0xffff) + QChar(0xfffe) + QStringLiteral("\U0001F600"),
+        QStringLiteral("a") + QChar(0) + QChar(0) + QStringLiteral("\u00e9") + QChar(0x4e2d),
+        QString(QChar(0)),
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.toUcs4().size());
