@@ -32,8 +32,21 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# The build tree takes about 1.5 GB, the fuzz tree a few hundred MB more. A full disk shows up as
+# a linker failing half-way, so say it first.
+check_free_space() {
+    mkdir -p "$build"
+    local free_kb
+    free_kb=$(df -Pk "$build" | awk 'NR==2 {print $4}')
+    if [ -n "$free_kb" ] && [ "$free_kb" -lt $((2 * 1024 * 1024)) ]; then
+        echo "bootstrap: warning: only $((free_kb / 1024)) MB free under $build;" \
+             "the build needs about 2 GB" >&2
+    fi
+}
+
 configure_and_build() {
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    check_free_space
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" -j "$jobs"
 }
 
