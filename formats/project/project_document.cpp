@@ -7,6 +7,8 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 const char kReferenceNamespace[] = "http://www.quorvex.com/cartana/project/ref";
@@ -78,6 +80,93 @@ QVector<Attribute> ElementAttributes(const QDomElement& element)
     return attributes;
 }
 
+bool MarkupAt(const QString& text, int i, QLatin1String what)
+{
+    return QStringRef(&text, i, qMin(what.size(), text.size() - i)) == what;
+}
+
+// The index just after the first end after from, or the text's end when there is none.
+int IndexPast(const QString& text, int from, QLatin1String end)
+{
+    const int at = text.indexOf(end, from);
+    return at < 0 ? text.size() : at + end.size();
+}
+
+struct AttributeMarkup
+{
+    QStringRef name;
+    QStringRef whole; // the space before it, name="value"
+};
+
+// QDom writes an element's attributes in the order of its hash table, and Qt seeds hash tables
+// afresh in every process, so the same scene would come out in a different order at each save.
+// The DOM does not keep the order in which the attributes were set, so each start tag's
+// attributes are sorted by name instead; for a project this is the writer's own order anyway
+// ("class", then "ref:" and "val:" in key order, as the record's maps hold them). Attributes
+// move whole, exactly as QDom escaped them (a value holds no raw double quote), so the bytes
+// differ from QDom's only in that order.
+QString WithSortedAttributes(const QString& markup)
+{
+    const int n = markup.size();
+    QString sorted;
+    sorted.reserve(n);
+    QVector<AttributeMarkup> attributes;
+    int copied = 0;
+    int i = 0;
+    while ((i = markup.indexOf('<', i)) >= 0) {
+        // Comments, CDATA sections and processing instructions may hold a raw '<'.
+        if (MarkupAt(markup, i, QLatin1String("<!--"))) {
+            i = IndexPast(markup, i + 4, QLatin1String("-->"));
+            continue;
+        }
+        if (MarkupAt(markup, i, QLatin1String("<![CDATA["))) {
+            i = IndexPast(markup, i + 9, QLatin1String("]]>"));
+            continue;
+        }
+        if (MarkupAt(markup, i, QLatin1String("<?"))) {
+            i = IndexPast(markup, i + 2, QLatin1String("?>"));
+            continue;
+        }
+        // A document type's subset has markup of its own; project documents never have one.
+        if (MarkupAt(markup, i, QLatin1String("<!")))
+            break;
+        if (MarkupAt(markup, i, QLatin1String("</"))) {
+            i += 2;
+            continue;
+        }
+        // A start tag as QDom writes it: the name, ' name="value"' for each attribute, then
+        // '>' or '/>'. One of another shape is left as it is.
+        int j = i + 1;
+        while (j < n && markup.at(j) != ' ' && markup.at(j) != '/' && markup.at(j) != '>')
+            ++j;
+        const int first = j;
+        attributes.clear();
+        while (j < n && markup.at(j) == ' ') {
+            const int equals = markup.indexOf(QLatin1String("=\""), j + 1);
+            const int close = equals < 0 ? -1 : markup.indexOf('"', equals + 2);
+            if (close < 0)
+                break;
+            attributes.append(
+                {QStringRef(&markup, j + 1, equals - j - 1), QStringRef(&markup, j, close + 1 - j)});
+            j = close + 1;
+        }
+        const bool tagEnds = j < n && (markup.at(j) == '>' || markup.at(j) == '/');
+        if (tagEnds && attributes.size() > 1) {
+            std::sort(attributes.begin(), attributes.end(),
+                      [](const AttributeMarkup& a, const AttributeMarkup& b) {
+                          return a.name < b.name || (a.name == b.name && a.whole < b.whole);
+                      });
+            sorted.append(QStringRef(&markup, copied, first - copied));
+            for (const AttributeMarkup& attribute : attributes)
+                sorted.append(attribute.whole);
+            copied = j;
+        }
+        i = j;
+    }
+    sorted.append(QStringRef(&markup, copied, n - copied));
+    return sorted;
+}
+
 QDomElement ProjectRoot(const QDomDocument& document)
 {
     QDomNodeList candidates = document.elementsByTagName(QStringLiteral("cartana"));
@@ -143,7 +232,7 @@ QDomDocument WriteProjectDocument(const ObjectRecordList& records)
 
 QByteArray ProjectDocumentBytes(const QDomDocument& document)
 {
-    QByteArray bytes = document.toByteArray(1);
+    QByteArray bytes = WithSortedAttributes(document.toString(1)).toUtf8();
     // U+FFFE and U+FFFF are valid in a QString, but Qt's XML reader takes either one for the end
     // of its input, so a single one in any text would leave the whole file unreadable. Written as
     // character references they read back as themselves. In UTF-8 these byte triples are never

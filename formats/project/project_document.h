@@ -8,7 +8,8 @@
 
 QDomDocument WriteProjectDocument(const ObjectRecordList& records);
 // The bytes of a written document, indented by one space a level, that the reader reads back
-// to the same texts.
+// to the same texts. Each element's attributes come in name order, so the same document gives
+// the same bytes in every process.
 QByteArray ProjectDocumentBytes(const QDomDocument& document);
 
 // Fills an empty record list from a parsed document; on failure the list is reset and the

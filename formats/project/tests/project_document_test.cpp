@@ -248,3 +248,88 @@ TEST(ProjectDocument, TextValuesSurviveTheRoundTrip)
     for (int i = 0; i < int(std::size(texts)); ++i)
         EXPECT_EQ(records.At(0)->Values().value(QStringLiteral("t%1").arg(i)).toString(), texts[i]) << i;
 }
+
+TEST(ProjectDocumentBytes, WritesEveryAttributeInTheWritersOrder)
+{
+    // Keys go in out of order; the maps hand them over in key order, which is also the order
+    // of their UTF-16 texts ("\uff21" after the surrogates of U+1F600).
+    ObjectRecordList records;
+    ObjectRecord* scene = records.Add("test.scene");
+    scene->Values().insert("title", "Shelf");
+    scene->References().insert("root", 1);
+    ObjectRecord* group = records.Add("node.group");
+    group->Values().insert("z-index", 3);
+    group->Values().insert(QStringLiteral("\uff21"), "c");
+    group->Values().insert(QStringLiteral("\U0001F600"), "b");
+    group->Values().insert(QStringLiteral("\u00e9"), "a");
+    group->Values().insert("name", "Root");
+    group->Values().insert("Name", "upper");
+    group->References() = Refs{{"scene", 0}, {"parent", 0}, {"children", 2}};
+    ObjectRecord* list = records.Add("system.list");
+    list->Values().insert("count", 4);
+    for (const char* key : {"item2", "item10", "item0", "item1"})
+        list->References().insert(key, 3);
+    records.Add("empty");
+
+    const QByteArray expected =
+        "<?xml version='1.0' encoding='UTF-8'?>\n"
+        "<cartana xmlns:ref=\"http://www.quorvex.com/cartana/project/ref\" "
+        "xmlns:val=\"http://www.quorvex.com/cartana/project/val\">\n"
+        " <object class=\"test.scene\" ref:root=\"1\" val:title=\"Shelf\"/>\n"
+        " <object class=\"node.group\" ref:children=\"2\" ref:parent=\"0\" ref:scene=\"0\" "
+        "val:Name=\"upper\" "
+        "val:name=\"Root\" val:z-index=\"3\" val:\xc3\xa9=\"a\" val:\xf0\x9f\x98\x80=\"b\" "
+        "val:\xef\xbc\xa1=\"c\"/>\n"
+        " <object class=\"system.list\" ref:item0=\"3\" ref:item1=\"3\" ref:item10=\"3\" ref:item2=\"3\" "
+        "val:count=\"4\"/>\n"
+        " <object class=\"empty\"/>\n"
+        "</cartana>\n";
+    EXPECT_EQ(ProjectDocumentBytes(WriteProjectDocument(records)).toStdString(), expected.toStdString());
+}
+
+TEST(ProjectDocumentBytes, AwkwardValuesKeepTheirEscapingAndReadBack)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"empty", QString(), ""},
+        {"spaces kept", QStringLiteral("  a  b  "), "  a  b  "},
+        {"double quotes", QStringLiteral("say \"hi\""), "say &quot;hi&quot;"},
+        {"apostrophes stay", QStringLiteral("it's"), "it's"},
+        {"ampersands", QStringLiteral("A & B &amp;"), "A &amp; B &amp;amp;"},
+        {"angle brackets", QStringLiteral("<tag> a>b"), "&lt;tag> a>b"},
+        {"end of CDATA", QStringLiteral("x]]>y"), "x]]&gt;y"},
+        {"line breaks and tabs", QStringLiteral("a\nb\r\nc\td"), "a&#xa;b&#xd;&#xa;c&#x9;d"},
+        {"non-ASCII", QStringLiteral("\u00e9\u4e2d"), "\xc3\xa9\xe4\xb8\xad"},
+        {"beyond the BMP", QStringLiteral("\U0001F600!"), "\xf0\x9f\x98\x80!"},
+        {"non-characters", QStringLiteral("a") + QChar(0xfffe) + QChar(0xffff) + QStringLiteral("b"),
+         "a&#xfffe;&#xffff;b"},
+        {"NULs", QStringLiteral("a") + QChar(0) + QChar(0) + QStringLiteral("b"), "a&#x0;&#x0;b"},
+        {"Windows path", QStringLiteral("C:\\box.png"), "C:\\box.png"},
+        {"attribute-like text", QStringLiteral("\" val:a=\"x"), "&quot; val:a=&quot;x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two values around a reference, so a value's escaping cannot hide the order.
+        ObjectRecordList written;
+        ObjectRecord* record = written.Add("a");
+        record->Values().insert("z", c.text);
+        record->Values().insert("b", c.text);
+        record->References().insert("r", 0);
+        const QByteArray bytes = ProjectDocumentBytes(WriteProjectDocument(written));
+        const QByteArray line =
+            " <object class=\"a\" ref:r=\"0\" val:b=\"" + c.written + "\" val:z=\"" + c.written + "\"/>\n";
+        EXPECT_TRUE(bytes.contains(line)) << bytes.toStdString();
+
+        ObjectRecordList records;
+        ReadProjectDocument(Parse(QString::fromUtf8(bytes)), records);
+        ASSERT_EQ(records.Count(), 1);
+        EXPECT_EQ(records.At(0)->References(), (Refs{{"r", 0}}));
+        for (const char* key : {"b", "z"})
+            EXPECT_EQ(records.At(0)->Values().value(key).toString().toUcs4(), c.text.toUcs4()) << key;
+    }
+}
