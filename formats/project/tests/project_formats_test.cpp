@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <memory>
@@ -456,4 +457,53 @@ TEST_F(ProjectFormatTest, TextsWithCharactersTheXmlReaderStopsAtLoadBack)
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->name.toUcs4(), name.toUcs4());
     }
+}
+
+TEST_F(ProjectFormatTest, SeedAndSampleFilesLoadAndSaveTheSameBytesTwice)
+{
+    // Files written by earlier versions and the fuzzer's seeds: each one loads (as a project or
+    // as a list) or is refused with nothing left alive, and one that loads saves to bytes that
+    // a second load and save give again exactly.
+    auto loadAndSave = [this](const QByteArray& data, QByteArray* saved) {
+        try {
+            std::unique_ptr<QObject> root = LoadRoot(data, QStringLiteral("/seed"));
+            *saved = saver.Save(root.get(), QString());
+        } catch (const LoadingException&) {
+            EXPECT_EQ(StandInObject::LiveCount(), 0);
+            try {
+                const QObjectList objects = loader.LoadList(data, &factory, {});
+                *saved = saver.SaveList(objects, {});
+            } catch (const LoadingException&) {
+                EXPECT_EQ(StandInObject::LiveCount(), 0);
+                return false;
+            }
+        }
+        for (StandInObject* object : StandInObject::Live())
+            delete object;
+        return true;
+    };
+    const QString valid = QStringLiteral(PROJXML_TEST_DATA "/valid");
+    const QString seeds = QStringLiteral(PROJXML_TEST_DATA "/../../fuzz/corpus");
+    int seedsLoaded = 0;
+    for (const QString& folder : {valid, seeds}) {
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+        ASSERT_FALSE(files.isEmpty()) << folder.toStdString();
+        for (const QFileInfo& info : files) {
+            SCOPED_TRACE(info.fileName().toStdString());
+            QFile file(info.filePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QByteArray first;
+            if (!loadAndSave(file.readAll(), &first)) {
+                EXPECT_NE(folder, valid) << "a valid file was refused";
+                continue;
+            }
+            if (folder == seeds)
+                ++seedsLoaded;
+            QByteArray second;
+            ASSERT_TRUE(loadAndSave(first, &second)) << first.toStdString();
+            EXPECT_EQ(second.toStdString(), first.toStdString());
+        }
+    }
+    // The seeds are mostly well-formed projects, so the check above is not vacuous for them.
+    EXPECT_GT(seedsLoaded, 0);
 }
