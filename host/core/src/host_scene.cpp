@@ -1,5 +1,6 @@
 #include <hostcore/host_scene.h>
 
+#include "imported_materials.h"
 #include "scene_commands.h"
 
 #include <hostcore/free_camera.h>
@@ -249,10 +250,16 @@ MeshNode* HostScene::ImportModel(const QString& path)
     std::unique_ptr<ModelNode> model(factory ? factory->CreateModelNode(bytes) : nullptr);
     if (!model)
         throw LoadingException(QStringLiteral("'%1' is not a model file that can be imported").arg(path));
-    model->Load(bytes, QVariantMap(), nullptr);
+    // The model's own materials, with files beside it read from its folder.
+    const QFileInfo info(path);
+    QVariantMap request{{QStringLiteral("model-folder"), info.absolutePath()}};
+    model->Load(bytes, QVariantMap(), &request);
     PartsCollector collector;
     model->EmitMeshes(&collector);
-    MeshNode* node = CreateStaticMesh(QFileInfo(path).completeBaseName(), std::move(collector.parts));
+    ImportedMaterials materials(context_, info.absolutePath(), info.fileName());
+    for (MeshPartData& part : collector.parts)
+        part.parameters = materials.Resolve(part.material, std::move(part.parameters));
+    MeshNode* node = CreateStaticMesh(info.completeBaseName(), std::move(collector.parts));
     AddNode(node, root_);
     SetSelection(NodeList{node}, SELECTION_REPLACE);
     return node;

@@ -6,8 +6,76 @@
 #include <vorta/Exceptions.h>
 #include <vorta/Mesh.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QSet>
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+
+namespace {
+
+QString ColourText(const float c[3])
+{
+    return QStringLiteral("%1,%2,%3")
+        .arg(double(c[0]), 0, 'g', 9)
+        .arg(double(c[1]), 0, 'g', 9)
+        .arg(double(c[2]), 0, 'g', 9);
+}
+
+// Texels as the bytes of a PNG file, the form every picture of a material takes.
+QByteArray EncodeTexels(const ModelTexture& texture)
+{
+    QImage image(int(texture.width), int(texture.height), QImage::Format_ARGB32);
+    if (image.isNull())
+        return QByteArray();
+    const uchar* in = reinterpret_cast<const uchar*>(texture.bytes.constData());
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x, in += 4)
+            line[x] = qRgba(in[2], in[1], in[0], in[3]);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
+QVariantMap OwnParameters(const ModelMaterial& m, const ModelData& model)
+{
+    QVariantMap p;
+    if (m.hasDiffuse)
+        p.insert(QStringLiteral("diffuse-tint"), ColourText(m.diffuse));
+    if (m.hasOpacity)
+        p.insert(QStringLiteral("opacity"), QString::number(double(m.opacity), 'g', 9));
+    if (m.hasSpecular)
+        p.insert(QStringLiteral("specular-color"), ColourText(m.specular));
+    // The file's specular colour is its highlight as it stands, unless it gives a strength.
+    if (m.hasShininessStrength)
+        p.insert(QStringLiteral("specular-level"), QString::number(double(m.shininessStrength), 'g', 9));
+    else if (m.hasSpecular)
+        p.insert(QStringLiteral("specular-level"), QStringLiteral("1"));
+    // The renderers' highlight exponent is 2^(4 glossiness + 4).
+    if (m.hasShininess)
+        p.insert(QStringLiteral("glossiness"),
+                 QString::number(std::clamp(std::log2(double(m.shininess)) / 4.0 - 1.0, -1.0, 4.0), 'g', 9));
+    if (m.texture >= 0) {
+        const ModelTexture& t = model.textures[size_t(m.texture)];
+        const QByteArray bytes = t.IsCompressed() ? t.bytes : EncodeTexels(t);
+        if (bytes.isEmpty())
+            p.insert(QString::fromLatin1(AssimpModelNode::kTextureRefusedKey), true);
+        else
+            p.insert(QString::fromLatin1(AssimpModelNode::kTextureDataKey), bytes);
+    } else if (!m.texturePath.isEmpty()) {
+        p.insert(QString::fromLatin1(m.texture < 0 && m.texturePath.startsWith(QLatin1Char('*'))
+                                         ? AssimpModelNode::kTextureRefusedKey
+                                         : AssimpModelNode::kTexturePathKey),
+                 m.texturePath);
+    }
+    return p;
+}
+
+} // namespace
 
 struct AssimpModelNode::PosedPart : PosedGeometry
 {
@@ -22,14 +90,18 @@ AssimpModelNode::AssimpModelNode(const QByteArray& bytes, std::shared_ptr<const 
 
 AssimpModelNode::~AssimpModelNode() = default;
 
-void AssimpModelNode::Load(const QByteArray& modelBytes, const QVariantMap& materialMap, void*)
+void AssimpModelNode::Load(const QByteArray& modelBytes, const QVariantMap& materialMap, void* reserved)
 {
+    const QVariantMap* request = static_cast<const QVariantMap*>(reserved);
+    const QString folder =
+        request ? request->value(QString::fromLatin1(kModelFolderKey)).toString() : QString();
     std::shared_ptr<const ModelData> read;
-    if (pending && modelBytes == pendingBytes) {
+    // What was read without the model's folder serves unless the importer wanted files from it.
+    if (pending && modelBytes == pendingBytes && (folder.isEmpty() || !pending->wantedOtherFiles)) {
         read = pending;
     } else {
         QString error;
-        read = ImportModel(modelBytes, &error);
+        read = ImportModel(modelBytes, &error, folder);
         if (!read)
             throw LoadingException(QString("Cannot load the model: %1.").arg(error));
     }
@@ -37,6 +109,26 @@ void AssimpModelNode::Load(const QByteArray& modelBytes, const QVariantMap& mate
     pendingBytes.clear();
     model = std::move(read);
     materials = materialMap;
+    ownNames.clear();
+    if (request) {
+        // One name for each material a part uses; a name the file repeats, or leaves empty,
+        // gets a number, so that distinct materials stay distinct.
+        materials.clear();
+        ownNames.assign(model->materials.size(), QString());
+        QSet<QString> taken;
+        for (const ModelPart& part : model->parts) {
+            if (part.materialIndex < 0 || !ownNames[size_t(part.materialIndex)].isEmpty())
+                continue;
+            const ModelMaterial& m = model->materials[size_t(part.materialIndex)];
+            const QString base = m.name.trimmed().isEmpty() ? QStringLiteral("Material") : m.name;
+            QString name = base;
+            for (int n = 2; taken.contains(name); ++n)
+                name = QStringLiteral("%1 %2").arg(base).arg(n);
+            taken.insert(name);
+            ownNames[size_t(part.materialIndex)] = name;
+            materials.insert(name, OwnParameters(m, *model));
+        }
+    }
     posed.assign(model->parts.size(), PosedPart());
     PoseAt(0, true);
 }
@@ -118,7 +210,9 @@ void AssimpModelNode::EmitMeshes(IMeshNodeBuilder* builder)
             out.v = part.v[k];
             out.mark = -1;
         }
-        builder->AddMesh(part.name, vertices, part.indices, part.material,
-                         materials.value(part.material).toMap());
+        const QString& material = part.materialIndex >= 0 && size_t(part.materialIndex) < ownNames.size()
+                                      ? ownNames[size_t(part.materialIndex)]
+                                      : part.material;
+        builder->AddMesh(part.name, vertices, part.indices, material, materials.value(material).toMap());
     }
 }

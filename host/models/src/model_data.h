@@ -31,10 +31,46 @@ struct ModelInfluence
     float weight = 0;
 };
 
+// A material's own look as the file gives it; each value only where the file has it.
+struct ModelMaterial
+{
+    QString name;
+    bool hasDiffuse = false;
+    float diffuse[3] = {1, 1, 1};
+    bool hasOpacity = false;
+    float opacity = 1;
+    bool hasSpecular = false;
+    float specular[3] = {0, 0, 0};
+    bool hasShininess = false;
+    float shininess = 0; // Phong exponent
+    bool hasShininessStrength = false;
+    float shininessStrength = 1;
+    // The diffuse picture: a file name as the file writes it ("" for none), or an index into
+    // ModelData::textures for one the file carries.
+    QString texturePath;
+    int texture = -1;
+};
+
+// A picture carried inside the model file: the bytes of a picture file (height 0), or
+// width x height texels, four bytes each in the order b, g, r, a, rows top first.
+struct ModelTexture
+{
+    QByteArray bytes;
+    quint32 width = 0;
+    quint32 height = 0;
+
+    bool IsCompressed() const { return height == 0; }
+};
+
+// What one carried picture may hold, checked on both sides of the pipe.
+constexpr qint64 kMaxTextureBytes = qint64(64) << 20;
+constexpr quint32 kMaxTextureSide = 16384;
+
 struct ModelPart
 {
-    QString name;     // the mesh's node
-    QString material; // the mesh's material name
+    QString name;           // the mesh's node
+    QString material;       // the mesh's material name
+    int materialIndex = -1; // into ModelData::materials
     int node = -1;
     std::vector<aiVector3D> positions;
     std::vector<aiVector3D> normals;
@@ -70,6 +106,11 @@ struct ModelData
     std::vector<ModelPart> parts;
     bool animated = false;
     ModelAnimation animation;
+    std::vector<ModelMaterial> materials; // the file's materials, in file order
+    std::vector<ModelTexture> textures;   // carried pictures that a material uses
+    // Whether the importer asked for files beside the model (an OBJ file's ".mtl", a glTF
+    // file's buffers): read with the model's folder, the model may hold more.
+    bool wantedOtherFiles = false;
 };
 
 // Reads a model from bytes through Assimp (format from the content). Returns null and sets
@@ -77,7 +118,10 @@ struct ModelData
 // importer runs in a child process, so that input it does not survive (it aborts and loops on
 // some damaged files) costs the host nothing but the failed load; a child still busy after
 // ImportTimeLimitMs is killed, and a child never outlives the host.
-std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error);
+// Files the importer asks for beside the model are read from `folder` when one is given (only
+// regular files inside it); without a folder they are not read.
+std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error,
+                                             const QString& folder = QString());
 
 // How long ImportModel waits for the child reading that many bytes: 10 s, a quarter of a
 // second more per MiB, at most 30 s.
@@ -86,7 +130,8 @@ int ImportTimeLimitMs(qint64 byteCount);
 void SetImportTimeLimitForTesting(int milliseconds);
 
 // The same in this process.
-std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error);
+std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error,
+                                                 const QString& folder = QString());
 
 // The model as bytes and back, for handing it from the child process to the host.
 QByteArray SerializeModel(const ModelData& model);

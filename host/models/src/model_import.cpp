@@ -2,14 +2,21 @@
 #include "model_data.h"
 #include "tangent_frame.h"
 
+#include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
+#include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -50,6 +57,84 @@ aiVector3D UnitOr(const aiVector3D& v, const aiVector3D& fallback)
     return Finite(v) && l > 1e-20f ? v / l : fallback;
 }
 
+// Files beside the model that an importer asks for (an OBJ file's ".mtl", a glTF file's
+// buffers). They are read only from the model's folder and below it: a name that is absolute,
+// climbs out through "..", or leads out through a link is not found, and so is every name when
+// there is no folder. Asking is noted either way.
+class SideFiles : public Assimp::IOSystem
+{
+public:
+    SideFiles(const QString& folder, bool& asked) : folder(folder), asked(asked) {}
+
+    bool Exists(const char* name) const override
+    {
+        asked = true;
+        return !Resolve(name).isEmpty();
+    }
+
+    char getOsSeparator() const override { return '/'; }
+
+    Assimp::IOStream* Open(const char* name, const char* mode) override
+    {
+        asked = true;
+        if (!mode || std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'))
+            return nullptr;
+        const QString path = Resolve(name);
+        if (path.isEmpty())
+            return nullptr;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != file.size())
+            return nullptr;
+        auto* copy = new uint8_t[size_t(bytes.size()) + 1];
+        std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        return new Assimp::MemoryIOStream(copy, size_t(bytes.size()), true);
+    }
+
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    static constexpr qint64 kMaxSideFileBytes = qint64(1) << 30;
+
+    QString Resolve(const char* name) const
+    {
+        if (folder.isEmpty() || !name || !*name)
+            return QString();
+        QString relative = QString::fromUtf8(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (QDir::isAbsolutePath(relative))
+            return QString();
+        relative = QDir::cleanPath(relative);
+        if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
+            return QString();
+        const QString base = QFileInfo(folder).canonicalFilePath();
+        const QFileInfo file(QDir(base).filePath(relative));
+        const QString real = file.canonicalFilePath();
+        if (base.isEmpty() || real.isEmpty() || !real.startsWith(base + QLatin1Char('/')))
+            return QString();
+        const QFileInfo target(real);
+        if (!target.isFile() || target.size() > kMaxSideFileBytes)
+            return QString();
+        return real;
+    }
+
+    QString folder;
+    bool& asked;
+};
+
+bool Finite(const aiColor4D& c)
+{
+    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b);
+}
+
+void CopyColour(const aiColor4D& c, float out[3])
+{
+    out[0] = std::clamp(c.r, 0.0f, 1.0f);
+    out[1] = std::clamp(c.g, 0.0f, 1.0f);
+    out[2] = std::clamp(c.b, 0.0f, 1.0f);
+}
+
 class Extractor
 {
 public:
@@ -72,6 +157,8 @@ public:
             throw InvalidModel{"the model holds no mesh"};
         if (scene.mNumAnimations > 0)
             ExtractAnimation(*scene.mAnimations[0], *model);
+        for (unsigned m = 0; m < scene.mNumMaterials; ++m)
+            model->materials.push_back(ExtractMaterial(*scene.mMaterials[m], *model));
         return model;
     }
 
@@ -105,6 +192,7 @@ private:
             aiString name;
             if (scene.mMaterials[mesh.mMaterialIndex]->Get(AI_MATKEY_NAME, name) == AI_SUCCESS)
                 part.material = Name(name);
+            part.materialIndex = static_cast<int>(mesh.mMaterialIndex);
         }
         const unsigned count = mesh.mNumVertices;
         part.positions.resize(count);
@@ -182,6 +270,90 @@ private:
         part.influenceStart.push_back(static_cast<quint32>(part.influences.size()));
     }
 
+    ModelMaterial ExtractMaterial(const aiMaterial& material, ModelData& model)
+    {
+        ModelMaterial out;
+        aiString name;
+        if (material.Get(AI_MATKEY_NAME, name) == AI_SUCCESS)
+            out.name = Name(name);
+        aiColor4D colour;
+        if (material.Get(AI_MATKEY_COLOR_DIFFUSE, colour) == AI_SUCCESS && Finite(colour)) {
+            out.hasDiffuse = true;
+            CopyColour(colour, out.diffuse);
+        }
+        float value = 0;
+        if (material.Get(AI_MATKEY_OPACITY, value) == AI_SUCCESS && std::isfinite(value)) {
+            out.hasOpacity = true;
+            out.opacity = std::clamp(value, 0.0f, 1.0f);
+        }
+        if (material.Get(AI_MATKEY_COLOR_SPECULAR, colour) == AI_SUCCESS && Finite(colour)) {
+            out.hasSpecular = true;
+            CopyColour(colour, out.specular);
+        }
+        // No exponent (0, as glTF's roughest surfaces give) means no highlight size to keep.
+        if (material.Get(AI_MATKEY_SHININESS, value) == AI_SUCCESS && std::isfinite(value) && value > 0) {
+            out.hasShininess = true;
+            out.shininess = value;
+        }
+        if (material.Get(AI_MATKEY_SHININESS_STRENGTH, value) == AI_SUCCESS && std::isfinite(value) &&
+            value >= 0) {
+            out.hasShininessStrength = true;
+            out.shininessStrength = value;
+        }
+        aiString path;
+        for (aiTextureType type : {aiTextureType_DIFFUSE, aiTextureType_BASE_COLOR}) {
+            if (material.GetTextureCount(type) > 0 && material.GetTexture(type, 0, &path) == AI_SUCCESS &&
+                path.length > 0)
+                break;
+            path.Clear();
+        }
+        if (path.length == 0)
+            return out;
+        if (const aiTexture* texture = scene.GetEmbeddedTexture(path.C_Str()))
+            out.texture = CarriedTexture(*texture, model);
+        // A file's name, or a carried picture that was refused ("*n"): the host says which.
+        if (out.texture < 0)
+            out.texturePath = Name(path);
+        return out;
+    }
+
+    // The index of the carried picture in `model`, copied once however many materials use it;
+    // -1 for one too large or whose size does not match its data.
+    int CarriedTexture(const aiTexture& texture, ModelData& model)
+    {
+        const auto known = textureIndex.constFind(&texture);
+        if (known != textureIndex.constEnd())
+            return known.value();
+        int index = -1;
+        ModelTexture copy;
+        if (texture.pcData && texture.mHeight == 0) {
+            if (texture.mWidth > 0 && qint64(texture.mWidth) <= kMaxTextureBytes)
+                copy.bytes = QByteArray(reinterpret_cast<const char*>(texture.pcData), int(texture.mWidth));
+        } else if (texture.pcData && texture.mWidth > 0 && texture.mWidth <= kMaxTextureSide &&
+                   texture.mHeight <= kMaxTextureSide &&
+                   qint64(texture.mWidth) * texture.mHeight * 4 <= kMaxTextureBytes) {
+            copy.width = texture.mWidth;
+            copy.height = texture.mHeight;
+            copy.bytes.resize(int(qint64(texture.mWidth) * texture.mHeight * 4));
+            char* out = copy.bytes.data();
+            for (qint64 i = 0; i < qint64(texture.mWidth) * texture.mHeight; ++i) {
+                const aiTexel& t = texture.pcData[i];
+                *out++ = char(t.b);
+                *out++ = char(t.g);
+                *out++ = char(t.r);
+                *out++ = char(t.a);
+            }
+        }
+        // Bounded as a whole too: the pipe to the host carries every picture at once.
+        if (!copy.bytes.isEmpty() && carriedBytes + copy.bytes.size() <= kMaxCarriedBytes) {
+            carriedBytes += copy.bytes.size();
+            index = static_cast<int>(model.textures.size());
+            model.textures.push_back(std::move(copy));
+        }
+        textureIndex.insert(&texture, index);
+        return index;
+    }
+
     template <typename Key> static std::vector<Key> Keys(const Key* keys, unsigned count)
     {
         std::vector<Key> out(keys, keys + count);
@@ -230,11 +402,15 @@ private:
     const aiScene& scene;
     std::vector<const aiNode*> treeNodes;
     QHash<QString, int> byName;
+    QHash<const aiTexture*, int> textureIndex;
+    static constexpr qint64 kMaxCarriedBytes = qint64(256) << 20;
+    qint64 carriedBytes = 0;
 };
 
 } // namespace
 
-std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error)
+std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error,
+                                                 const QString& folder)
 {
     auto fail = [error](const QString& message) {
         if (error)
@@ -249,6 +425,8 @@ std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QStrin
         return fail(problem);
     try {
         Assimp::Importer importer;
+        bool askedForOtherFiles = false;
+        importer.SetIOHandler(new SideFiles(folder, askedForOtherFiles)); // the importer owns it
         importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
         importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
         importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
@@ -260,7 +438,9 @@ std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QStrin
                 QString("the model cannot be read (%1)").arg(QString::fromUtf8(importer.GetErrorString())));
         if (!scene->mRootNode || scene->mNumMeshes == 0)
             return fail("the model holds no mesh");
-        return Extractor(*scene).Run();
+        std::shared_ptr<ModelData> model = Extractor(*scene).Run();
+        model->wantedOtherFiles = askedForOtherFiles;
+        return model;
     } catch (const InvalidModel& e) {
         return fail(e.message);
     } catch (const std::exception& e) {

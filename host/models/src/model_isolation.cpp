@@ -73,7 +73,7 @@ bool WriteAll(int fd, const QByteArray& data)
     return true;
 }
 
-[[noreturn]] void RunChild(int out, const QByteArray& bytes, pid_t host)
+[[noreturn]] void RunChild(int out, const QByteArray& bytes, const QString& folder, pid_t host)
 {
 #ifdef Q_OS_LINUX
     // Dies with the host. The host may have gone before this line ran: then leave at once.
@@ -85,7 +85,7 @@ bool WriteAll(int fd, const QByteArray& data)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     QString error;
-    const std::shared_ptr<const ModelData> model = ImportModelHere(bytes, &error);
+    const std::shared_ptr<const ModelData> model = ImportModelHere(bytes, &error, folder);
     // One status byte, then the model or the message.
     QByteArray reply = model ? QByteArray("M") + SerializeModel(*model) : QByteArray("E") + error.toUtf8();
     _exit(WriteAll(out, reply) ? 0 : 1);
@@ -109,22 +109,22 @@ void SetImportTimeLimitForTesting(int milliseconds)
     g_limitOverrideMs.store(std::max(0, milliseconds));
 }
 
-std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error)
+std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error, const QString& folder)
 {
 #ifdef Q_OS_UNIX
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return ImportModelHere(bytes, error);
+        return ImportModelHere(bytes, error, folder);
     const pid_t host = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return ImportModelHere(bytes, error);
+        return ImportModelHere(bytes, error, folder);
     }
     if (pid == 0) {
         ::close(fds[0]);
-        RunChild(fds[1], bytes, host);
+        RunChild(fds[1], bytes, folder, host);
     }
     ::close(fds[1]);
 
@@ -176,6 +176,6 @@ std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* e
         return fail("the importer failed on it");
     return model;
 #else
-    return ImportModelHere(bytes, error);
+    return ImportModelHere(bytes, error, folder);
 #endif
 }

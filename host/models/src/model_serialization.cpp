@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <cmath>
+
 namespace {
 
 constexpr quint32 kMagic = 0x4D4F444C; // "MODL"
@@ -68,6 +70,9 @@ QDataStream& operator>>(QDataStream& s, ModelInfluence& i)
     return s >> i.bone >> i.weight;
 }
 
+QDataStream& operator<<(QDataStream& s, const ModelMaterial& m);
+QDataStream& operator>>(QDataStream& s, ModelMaterial& m);
+
 template <typename T> void Write(QDataStream& s, const std::vector<T>& v)
 {
     s << quint32(v.size());
@@ -87,6 +92,76 @@ template <typename T> bool Read(QDataStream& s, std::vector<T>& v, qint64 minIte
     for (T& item : v)
         s >> item;
     return s.status() == QDataStream::Ok;
+}
+
+void WriteColour(QDataStream& s, const float c[3])
+{
+    s << c[0] << c[1] << c[2];
+}
+
+void ReadColour(QDataStream& s, float c[3])
+{
+    s >> c[0] >> c[1] >> c[2];
+}
+
+QDataStream& operator<<(QDataStream& s, const ModelMaterial& m)
+{
+    s << m.name << m.hasDiffuse;
+    WriteColour(s, m.diffuse);
+    s << m.hasOpacity << m.opacity << m.hasSpecular;
+    WriteColour(s, m.specular);
+    return s << m.hasShininess << m.shininess << m.hasShininessStrength << m.shininessStrength
+             << m.texturePath << qint32(m.texture);
+}
+
+QDataStream& operator>>(QDataStream& s, ModelMaterial& m)
+{
+    s >> m.name >> m.hasDiffuse;
+    ReadColour(s, m.diffuse);
+    s >> m.hasOpacity >> m.opacity >> m.hasSpecular;
+    ReadColour(s, m.specular);
+    qint32 texture = -1;
+    s >> m.hasShininess >> m.shininess >> m.hasShininessStrength >> m.shininessStrength >> m.texturePath >>
+        texture;
+    m.texture = texture;
+    return s;
+}
+
+// The picture's bytes are read only when their count is within the limit and the stream.
+bool ReadTexture(QDataStream& s, ModelTexture& t)
+{
+    quint32 size = 0;
+    s >> t.width >> t.height >> size;
+    if (s.status() != QDataStream::Ok || qint64(size) > kMaxTextureBytes ||
+        qint64(size) > s.device()->bytesAvailable())
+        return false;
+    t.bytes.resize(int(size));
+    return s.readRawData(t.bytes.data(), int(size)) == int(size);
+}
+
+bool UnitColour(const float c[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(c[i] >= 0.0f && c[i] <= 1.0f))
+            return false;
+    return true;
+}
+
+bool Consistent(const ModelMaterial& m, size_t textures)
+{
+    return UnitColour(m.diffuse) && UnitColour(m.specular) && m.opacity >= 0.0f && m.opacity <= 1.0f &&
+           std::isfinite(m.shininess) && m.shininess >= 0.0f && std::isfinite(m.shininessStrength) &&
+           m.shininessStrength >= 0.0f && m.texture >= -1 && m.texture < qint64(textures);
+}
+
+bool Consistent(const ModelTexture& t)
+{
+    if (t.bytes.isEmpty() || t.bytes.size() > kMaxTextureBytes)
+        return false;
+    if (t.IsCompressed())
+        return t.width == 0;
+    return t.width > 0 && t.width <= kMaxTextureSide && t.height <= kMaxTextureSide &&
+           qint64(t.width) * t.height * 4 == t.bytes.size();
 }
 
 bool Consistent(const ModelData& m)
@@ -120,6 +195,15 @@ bool Consistent(const ModelData& m)
     for (const ModelTrack& t : m.animation.tracks)
         if (t.node < 0 || t.node >= nodes)
             return false;
+    for (const ModelPart& p : m.parts)
+        if (p.materialIndex < -1 || p.materialIndex >= qint64(m.materials.size()))
+            return false;
+    for (const ModelMaterial& material : m.materials)
+        if (!Consistent(material, m.textures.size()))
+            return false;
+    for (const ModelTexture& t : m.textures)
+        if (!Consistent(t))
+            return false;
     return true;
 }
 
@@ -136,7 +220,7 @@ QByteArray SerializeModel(const ModelData& model)
         s << n.name << qint32(n.parent) << n.rest;
     s << quint32(model.parts.size());
     for (const ModelPart& p : model.parts) {
-        s << p.name << p.material << qint32(p.node);
+        s << p.name << p.material << qint32(p.materialIndex) << qint32(p.node);
         Write(s, p.positions);
         Write(s, p.normals);
         Write(s, p.tangents);
@@ -155,7 +239,13 @@ QByteArray SerializeModel(const ModelData& model)
         Write(s, t.rotations);
         Write(s, t.scalings);
     }
-    s << kMagic;
+    Write(s, model.materials);
+    s << quint32(model.textures.size());
+    for (const ModelTexture& t : model.textures) {
+        s << t.width << t.height << quint32(t.bytes.size());
+        s.writeRawData(t.bytes.constData(), t.bytes.size());
+    }
+    s << model.wantedOtherFiles << kMagic;
     return bytes;
 }
 
@@ -179,8 +269,9 @@ std::shared_ptr<const ModelData> DeserializeModel(const QByteArray& bytes)
         return nullptr;
     model->parts.resize(count);
     for (ModelPart& p : model->parts) {
-        qint32 node;
-        s >> p.name >> p.material >> node;
+        qint32 materialIndex, node;
+        s >> p.name >> p.material >> materialIndex >> node;
+        p.materialIndex = materialIndex;
         p.node = node;
         if (!Read(s, p.positions, 12) || !Read(s, p.normals, 12) || !Read(s, p.tangents, 12) ||
             !Read(s, p.binormals, 12) || !Read(s, p.u, 4) || !Read(s, p.v, 4) || !Read(s, p.indices, 4) ||
@@ -198,7 +289,17 @@ std::shared_ptr<const ModelData> DeserializeModel(const QByteArray& bytes)
         if (!Read(s, t.positions, 20) || !Read(s, t.rotations, 24) || !Read(s, t.scalings, 20))
             return nullptr;
     }
-    s >> magic;
+    // A material is at least its flags, numbers and two empty strings' lengths.
+    if (!Read(s, model->materials, 5 + 11 * 4 + 8))
+        return nullptr;
+    s >> count;
+    if (s.status() != QDataStream::Ok || qint64(count) * 12 > s.device()->bytesAvailable())
+        return nullptr;
+    model->textures.resize(count);
+    for (ModelTexture& t : model->textures)
+        if (!ReadTexture(s, t))
+            return nullptr;
+    s >> model->wantedOtherFiles >> magic;
     if (s.status() != QDataStream::Ok || magic != kMagic || !s.atEnd() || !Consistent(*model))
         return nullptr;
     return model;

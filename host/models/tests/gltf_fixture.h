@@ -30,6 +30,35 @@ public:
         return materials.size() - 1;
     }
 
+    // A whole material object ("name", "pbrMetallicRoughness", ...).
+    int Material(const QJsonObject& material)
+    {
+        materials.append(material);
+        return materials.size() - 1;
+    }
+
+    // A texture whose picture file travels in the buffer (what a .glb carries); returns the
+    // texture's index for a material's "baseColorTexture".
+    int CarriedTexture(const QByteArray& pictureFile, const QString& mimeType)
+    {
+        while (binary.size() % 4)
+            binary.append('\0');
+        views.append(
+            QJsonObject{{"buffer", 0}, {"byteOffset", binary.size()}, {"byteLength", pictureFile.size()}});
+        binary.append(pictureFile);
+        images.append(QJsonObject{{"bufferView", views.size() - 1}, {"mimeType", mimeType}});
+        textures.append(QJsonObject{{"source", images.size() - 1}});
+        return textures.size() - 1;
+    }
+
+    // A texture naming a picture file beside the model.
+    int FileTexture(const QString& uri)
+    {
+        images.append(QJsonObject{{"uri", uri}});
+        textures.append(QJsonObject{{"source", images.size() - 1}});
+        return textures.size() - 1;
+    }
+
     int Mesh(const QString& name, const std::vector<FixturePrimitive>& primitives)
     {
         QJsonArray prims;
@@ -109,6 +138,10 @@ public:
             doc["materials"] = materials;
         if (!skins.isEmpty())
             doc["skins"] = skins;
+        if (!images.isEmpty()) {
+            doc["images"] = images;
+            doc["textures"] = textures;
+        }
         if (!channels.isEmpty())
             doc["animations"] =
                 QJsonArray{QJsonObject{{"name", "Take"}, {"channels", channels}, {"samplers", samplers}}};
@@ -172,5 +205,5 @@ private:
     }
 
     QByteArray binary;
-    QJsonArray accessors, views, nodes, meshes, materials, skins, channels, samplers;
+    QJsonArray accessors, views, nodes, meshes, materials, skins, channels, samplers, images, textures;
 };

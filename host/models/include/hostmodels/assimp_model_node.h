@@ -20,7 +20,20 @@ public:
     AssimpModelNode(const QByteArray& bytes, std::shared_ptr<const ModelData> model);
     ~AssimpModelNode() override;
 
+    // With `reserved` null the parts take `materials` by their material names, as templates
+    // want. A user's import passes a QVariantMap* there instead: its kModelFolderKey names
+    // the model file's folder, from which files beside the model are read; the parts then
+    // emit the file's own materials, one distinct name for each material of the file, with
+    // these parameters where the file has them: "diffuse-tint", "opacity", "specular-color",
+    // "specular-level", "glossiness", and for the diffuse picture kTexturePathKey (the name as
+    // the file writes it), kTextureDataKey (a carried picture as the bytes of a picture file)
+    // or kTextureRefusedKey (a carried picture too large or malformed to be taken). The
+    // picture keys are for the importing host to resolve, not for materials.
     void Load(const QByteArray& modelBytes, const QVariantMap& materials, void* reserved = nullptr) override;
+    static constexpr const char* kModelFolderKey = "model-folder";
+    static constexpr const char* kTexturePathKey = "imported-texture-path";
+    static constexpr const char* kTextureDataKey = "imported-texture-data";
+    static constexpr const char* kTextureRefusedKey = "imported-texture-refused";
     // Over every part, hidden ones included, in the current pose.
     TBBox<float> BoundingBox() const override;
     // Clamped to 0..1; the first animation of the model is evaluated at that share of its
@@ -42,6 +55,8 @@ private:
     std::shared_ptr<const ModelData> pending;
     std::shared_ptr<const ModelData> model;
     QVariantMap materials;
+    // The file's own materials: a name for each material index (empty when not used).
+    std::vector<QString> ownNames;
     std::vector<PosedPart> posed;
     QSet<QString> hidden;
     TVec3<float> factors{1, 1, 1};
