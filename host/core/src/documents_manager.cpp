@@ -6,8 +6,10 @@
 #include <hostcore/host_application.h>
 #include <hostcore/host_logger.h>
 #include <hostcore/host_scene.h>
+#include <hostcore/mesh_node.h>
 #include <hostcore/object_factory.h>
 #include <hostcore/registries.h>
+#include <materials/host_material.h>
 
 #include <vorta/Exceptions.h>
 #include <vorta/Functions.h>
@@ -26,6 +28,45 @@ namespace {
 
 const char kProjectMime[] = "document/cartana";
 const char kScriptDocumentLoader[] = "loader.cartanajs";
+
+void AddOnce(QStringList& list, const QString& path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    if (!list.contains(native))
+        list.append(native);
+}
+
+void CollectMissingPictures(const HostNode* node, QStringList& missing)
+{
+    if (const MeshNode* mesh = qobject_cast<const MeshNode*>(node)) {
+        for (const HostMaterial* material : mesh->AllMaterials()) {
+            const MaterialValues& values = material->Values();
+            for (int slot = 0; slot < MaterialValues::kSlots; ++slot) {
+                if (!values.pictures[slot].isEmpty() && !values.images[slot])
+                    AddOnce(missing, values.pictures[slot]);
+            }
+        }
+    }
+    for (const HostNode* child : node->Children())
+        CollectMissingPictures(child, missing);
+}
+
+// The pictures a loaded scene names but could not read, each once, in scene order.
+QStringList MissingPictures(const HostScene* scene)
+{
+    QStringList missing;
+    auto check = [&missing](const QString& path, IImage* image) {
+        if (image)
+            image->Release();
+        else if (!path.isEmpty())
+            AddOnce(missing, path);
+    };
+    check(scene->GetBackgroundImage(), scene->GetBackgroundImageObject());
+    check(scene->GetEnvironmentImage(), scene->GetEnvironmentImageObject());
+    if (const HostNode* root = qobject_cast<const HostNode*>(scene->GetRoot()))
+        CollectMissingPictures(root, missing);
+    return missing;
+}
 
 } // namespace
 
@@ -173,7 +214,24 @@ Document* DocumentsManager::OpenFile(const QString& path, bool windowed, bool as
     SetUp(document);
     if (document->IsWindowed() && !asCopy)
         AddRecentFile(document->FilePath());
+    ReportMissingPictures(document, path);
     return document;
+}
+
+void DocumentsManager::ReportMissingPictures(Document* document, const QString& path)
+{
+    // A moved or deleted picture leaves its shape plain; the name stays in the project, so the
+    // picture comes back once the file is there again, but the user has to know.
+    const QStringList missing = MissingPictures(document->HostSceneObject());
+    if (missing.isEmpty())
+        return;
+    for (const QString& picture : missing)
+        application_->Logger()->Warning(QStringLiteral("Can't read the picture \"%1\"").arg(picture));
+    if (document->IsWindowed())
+        ShowMessage(QStringLiteral("Some pictures of \"%1\" can't be read, so they are left out of the view "
+                                   "and of renderings. The project keeps their names:\n%2")
+                        .arg(QFileInfo(path).fileName(), missing.join(QLatin1Char('\n'))),
+                    nullptr);
 }
 
 void DocumentsManager::SetUp(Document* document)

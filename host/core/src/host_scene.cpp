@@ -51,6 +51,18 @@ bool SameColour(const ColorF& a, const ColorF& b)
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// A picture inside the folder the project is saved to is named relative to it, so that the
+// project and its pictures can move together; any other picture keeps its full name.
+QString RelativeToFolder(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || folder.isEmpty())
+        return path;
+    const QString base = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    if (!path.startsWith(base + QLatin1Char('/')))
+        return path;
+    return path.mid(base.size() + 1);
+}
+
 } // namespace
 
 HostScene::HostScene() : HostScene(HostApplication::Instance()) {}
@@ -731,10 +743,12 @@ void HostScene::Save(ISaver* saver)
     saver->SaveValue(QStringLiteral("background-color-g"), settings_.backgroundColor.g);
     saver->SaveValue(QStringLiteral("background-color-b"), settings_.backgroundColor.b);
     saver->SaveValue(QStringLiteral("background-color-a"), settings_.backgroundColor.a);
-    saver->SaveValue(QStringLiteral("background-image"), settings_.backgroundImage);
+    saver->SaveValue(QStringLiteral("background-image"),
+                     RelativeToFolder(settings_.backgroundImage, saver->Context()));
     saver->SaveValue(QStringLiteral("show-skylight"), settings_.showSkylight);
     saver->SaveValue(QStringLiteral("skylight-level"), settings_.skylightLevel);
-    saver->SaveValue(QStringLiteral("environment-image"), settings_.environmentImage);
+    saver->SaveValue(QStringLiteral("environment-image"),
+                     RelativeToFolder(settings_.environmentImage, saver->Context()));
     saver->SaveValue(QStringLiteral("environment-intensity"), settings_.environmentIntensity);
     saver->SaveValue(QStringLiteral("environment-offset-h"), settings_.environmentOffsetH);
     saver->SaveValue(QStringLiteral("environment-offset-v"), settings_.environmentOffsetV);

@@ -16,7 +16,10 @@
 #include <vorta/Settings.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -35,6 +38,38 @@ protected:
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // A project "shop/p.cartana" whose box, background and environment take pictures from
+    // "shop/pics"; the project is saved and closed.
+    void SaveProjectWithPictures()
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shop/pics")));
+        for (const char* name : {"front.png", "back.png", "env.png"}) {
+            QImage picture(4, 2, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            ASSERT_TRUE(picture.save(Path(QStringLiteral("shop/pics/") + name)));
+        }
+        Document* document = host.NewDocument(true);
+        HostScene* scene = document->HostSceneObject();
+        MeshNode* mesh = qobject_cast<MeshNode*>(
+            scene->GetRoot()->AddMesh(QStringLiteral("Box"), QStringLiteral("generator.test.box")));
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_FALSE(mesh->GetMaterials().empty());
+        mesh->GetMaterials()[0]->SetDiffuseTexture(Path(QStringLiteral("shop/pics/front.png")));
+        scene->SetBackgroundImage(Path(QStringLiteral("shop/pics/back.png")));
+        scene->SetEnvironmentImage(Path(QStringLiteral("shop/pics/env.png")));
+        manager->SaveDocument(document, Path(QStringLiteral("shop/p.cartana")));
+        ASSERT_TRUE(manager->CloseDocument(document));
+    }
+
+    // Whether the picture of that name was read (the image is released again).
+    static bool Read(IImage* image)
+    {
+        if (!image)
+            return false;
+        image->Release();
+        return true;
+    }
 
     TestHost host;
     QTemporaryDir dir;
@@ -66,6 +101,62 @@ TEST_F(DocumentsTest, SavedDocumentOpensAgainWithItsScene)
     EXPECT_FLOAT_EQ(back->GetBBox().max.x - back->GetBBox().min.x, 17.0f);
     // Opening the same file again gives the open window.
     EXPECT_EQ(manager->OpenDocument(Path(QStringLiteral("shelf.cartana")), false), reopened);
+}
+
+TEST_F(DocumentsTest, PicturesBesideTheProjectMoveWithItsFolder)
+{
+    SaveProjectWithPictures();
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("shop"), QStringLiteral("moved")));
+
+    Document* reopened =
+        static_cast<Document*>(manager->OpenDocument(Path(QStringLiteral("moved/p.cartana")), false));
+    ASSERT_NE(reopened, nullptr);
+    HostScene* scene = reopened->HostSceneObject();
+    MeshNode* mesh = qobject_cast<MeshNode*>(scene->GetRoot()->GetChildren()[0]);
+    ASSERT_NE(mesh, nullptr);
+    IMaterial* material = mesh->GetMaterials()[0];
+    EXPECT_EQ(material->GetDiffuseTexture(), Path(QStringLiteral("moved/pics/front.png")));
+    EXPECT_TRUE(Read(material->GetImage(MATERIAL_SLOT_DIFFUSE)));
+    EXPECT_EQ(scene->GetBackgroundImage(), Path(QStringLiteral("moved/pics/back.png")));
+    EXPECT_TRUE(Read(scene->GetBackgroundImageObject()));
+    EXPECT_EQ(scene->GetEnvironmentImage(), Path(QStringLiteral("moved/pics/env.png")));
+    EXPECT_TRUE(Read(scene->GetEnvironmentImageObject()));
+    EXPECT_TRUE(host.Windows().messages.isEmpty()) << host.Windows().messages.join('\n').toStdString();
+}
+
+TEST_F(DocumentsTest, OpeningAProjectWithMissingPicturesNamesThemAndKeepsTheirNames)
+{
+    SaveProjectWithPictures();
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("shop/pics/front.png"))));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("shop/pics/env.png"))));
+    const QString front = QDir::toNativeSeparators(Path(QStringLiteral("shop/pics/front.png")));
+    const QString env = QDir::toNativeSeparators(Path(QStringLiteral("shop/pics/env.png")));
+    const QString back = QDir::toNativeSeparators(Path(QStringLiteral("shop/pics/back.png")));
+
+    // A windowless open (the render command) says it in the log.
+    Document* windowless = manager->OpenFile(Path(QStringLiteral("shop/p.cartana")), false);
+    ASSERT_NE(windowless, nullptr);
+    EXPECT_TRUE(host.Windows().messages.isEmpty());
+    EXPECT_TRUE(host.LogContains(front));
+    EXPECT_TRUE(host.LogContains(env));
+    EXPECT_FALSE(host.LogContains(back));
+    ASSERT_TRUE(manager->CloseDocument(windowless));
+
+    // A window shows one message naming every missing picture.
+    Document* reopened =
+        static_cast<Document*>(manager->OpenDocument(Path(QStringLiteral("shop/p.cartana")), false));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(host.Windows().messages.size(), 1);
+    const QString message = host.Windows().messages[0];
+    EXPECT_TRUE(message.contains(front)) << message.toStdString();
+    EXPECT_TRUE(message.contains(env)) << message.toStdString();
+    EXPECT_FALSE(message.contains(back)) << message.toStdString();
+
+    // The names stay, so the pictures come back once the files are there again.
+    MeshNode* mesh = qobject_cast<MeshNode*>(reopened->Scene()->GetRoot()->GetChildren()[0]);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetMaterials()[0]->GetDiffuseTexture(), Path(QStringLiteral("shop/pics/front.png")));
+    EXPECT_EQ(reopened->Scene()->GetEnvironmentImage(), Path(QStringLiteral("shop/pics/env.png")));
 }
 
 TEST_F(DocumentsTest, RecentFilesAreNewestFirstWithoutDuplicatesAndAtMostTen)

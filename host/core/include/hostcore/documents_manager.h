@@ -76,6 +76,9 @@ signals:
 
 private:
     void SetUp(Document* document);
+    // Names the pictures of an opened project that could not be read: in the log, and in a
+    // message when the document has a window.
+    void ReportMissingPictures(Document* document, const QString& path);
     void ReportFailure(const QString& text);
 
     HostApplication* application_;
