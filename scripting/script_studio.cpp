@@ -104,12 +104,27 @@ void ScriptStudio::run()
         return;
     }
     IScene* scene = document->Scene();
+    // The camera and the metadata are saved with the project but are no undo steps, so a failed
+    // run puts them back itself.
+    const QVariantMap camera = scene->GetCamera()->SaveState();
+    QVariantMap metadata;
+    for (const QString& key : scene->GetMetadataKeys())
+        metadata.insert(key, scene->GetMetadata(key));
     scene->BeginModification();
     const int result = runner->Evaluate(editor->toPlainText());
-    if (result == 0)
+    if (result == 0) {
         scene->EndModification();
-    else
-        scene->CancelModification();
+        return;
+    }
+    scene->CancelModification();
+    for (const QString& key : scene->GetMetadataKeys()) {
+        if (!metadata.contains(key))
+            scene->SetMetadata(key, QVariant());
+    }
+    for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
+        scene->SetMetadata(it.key(), it.value());
+    if (scene->GetCamera()->SaveState() != camera)
+        scene->GetCamera()->RestoreState(camera, true);
 }
 
 void ScriptStudio::clearLog()

@@ -97,6 +97,42 @@ TEST_F(ScriptEditor, ARunIsKeptOnSuccessAndUndoneOnFailure)
     EXPECT_EQ(Value("scene.root.children.map(function(n) { return n.name; }).join()"), "kept,stopped");
 }
 
+TEST_F(ScriptEditor, AFailedRunAlsoPutsBackTheCameraAndTheMetadata)
+{
+    // Neither is an undo step of the scene, yet both are saved with the project.
+    IScene* scene = Scene();
+    scene->SetMetadata("render.width", 640);
+    scene->SetMetadata("render.job_name", "shelf");
+    scene->GetCamera()->SetDistance(60.0f);
+    const QVariantMap camera = scene->GetCamera()->SaveState();
+    const QStringList keys = scene->GetMetadataKeys();
+
+    struct
+    {
+        const char* script;
+        bool kept;
+    } cases[] = {
+        {"scene.camera.distance = 25; scene.setMetadata('render.width', 99); "
+         "scene.setMetadata('render.extra', 'x'); throw new Error('half way')",
+         false},
+        {"scene.camera.center = vec3(3, 4, 5); scene.setMetadata('render.job_name', 'other'); die(2)", false},
+        {"scene.camera.distance = 25; scene.setMetadata('render.width', 99)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunScript(c.script);
+        if (c.kept) {
+            EXPECT_FLOAT_EQ(scene->GetCamera()->GetDistance(), 25.0f);
+            EXPECT_EQ(scene->GetMetadata("render.width").toInt(), 99);
+            continue;
+        }
+        EXPECT_EQ(scene->GetCamera()->SaveState(), camera);
+        EXPECT_EQ(scene->GetMetadataKeys(), keys);
+        EXPECT_EQ(scene->GetMetadata("render.width"), QVariant(640));
+        EXPECT_EQ(scene->GetMetadata("render.job_name"), QVariant("shelf"));
+    }
+}
+
 TEST_F(ScriptEditor, ClearLogEmptiesTheLog)
 {
     EXPECT_EQ(RunScript("print('one'); print('two')"), (QStringList{"one", "two"}));
