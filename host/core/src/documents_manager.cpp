@@ -28,6 +28,8 @@ namespace {
 
 const char kProjectMime[] = "document/cartana";
 const char kScriptDocumentLoader[] = "loader.cartanajs";
+// Missing pictures named one by one in the message of an opened project.
+const int kMaxPicturesNamed = 10;
 
 void AddOnce(QStringList& list, const QString& path)
 {
@@ -227,11 +229,16 @@ void DocumentsManager::ReportMissingPictures(Document* document, const QString& 
         return;
     for (const QString& picture : missing)
         application_->Logger()->Warning(QStringLiteral("Can't read the picture \"%1\"").arg(picture));
-    if (document->IsWindowed())
-        ShowMessage(QStringLiteral("Some pictures of \"%1\" can't be read, so they are left out of the view "
-                                   "and of renderings. The project keeps their names:\n%2")
-                        .arg(QFileInfo(path).fileName(), missing.join(QLatin1Char('\n'))),
-                    nullptr);
+    if (!document->IsWindowed())
+        return;
+    // The message box has to fit on the screen; the log holds the whole list.
+    QStringList shown = missing.mid(0, kMaxPicturesNamed);
+    if (missing.size() > kMaxPicturesNamed)
+        shown.append(QStringLiteral("... and %1 more (see the log)").arg(missing.size() - kMaxPicturesNamed));
+    ShowMessage(QStringLiteral("Some pictures of \"%1\" can't be read, so they are left out of the view "
+                               "and of renderings. The project keeps their names:\n%2")
+                    .arg(QFileInfo(path).fileName(), shown.join(QLatin1Char('\n'))),
+                nullptr);
 }
 
 void DocumentsManager::SetUp(Document* document)

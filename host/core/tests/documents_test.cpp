@@ -159,6 +159,28 @@ TEST_F(DocumentsTest, OpeningAProjectWithMissingPicturesNamesThemAndKeepsTheirNa
     EXPECT_EQ(reopened->Scene()->GetEnvironmentImage(), Path(QStringLiteral("shop/pics/env.png")));
 }
 
+TEST_F(DocumentsTest, ManyMissingPicturesAreCountedInTheMessageAndListedInTheLog)
+{
+    Document* document = host.NewDocument(true);
+    HostScene* scene = document->HostSceneObject();
+    for (int i = 0; i < 12; ++i) {
+        MeshNode* mesh = qobject_cast<MeshNode*>(
+            scene->GetRoot()->AddMesh(QStringLiteral("Box"), QStringLiteral("generator.test.box")));
+        ASSERT_NE(mesh, nullptr);
+        mesh->GetMaterials()[0]->SetDiffuseTexture(Path(QStringLiteral("gone-%1.png").arg(i)));
+    }
+    manager->SaveDocument(document, Path(QStringLiteral("many.cartana")));
+    ASSERT_TRUE(manager->CloseDocument(document));
+
+    ASSERT_NE(manager->OpenDocument(Path(QStringLiteral("many.cartana")), false), nullptr);
+    ASSERT_EQ(host.Windows().messages.size(), 1);
+    const QString message = host.Windows().messages[0];
+    EXPECT_TRUE(message.contains(QStringLiteral("gone-9.png"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("gone-10.png"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("and 2 more"))) << message.toStdString();
+    EXPECT_TRUE(host.LogContains(QStringLiteral("gone-11.png")));
+}
+
 TEST_F(DocumentsTest, RecentFilesAreNewestFirstWithoutDuplicatesAndAtMostTen)
 {
     for (int i = 0; i < 12; ++i)
