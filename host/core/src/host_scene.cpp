@@ -11,6 +11,7 @@
 #include <hostcore/mesh_node_builder.h>
 #include <hostcore/object_factory.h>
 #include <hostcore/snapshot_manager.h>
+#include <materials/material_values.h>
 
 #include <vorta/Exceptions.h>
 #include <vorta/Functions.h>
@@ -53,8 +54,11 @@ bool SameColour(const ColorF& a, const ColorF& b)
 
 // A picture inside the folder the project is saved to is named relative to it, so that the
 // project and its pictures can move together; any other picture keeps its full name.
-QString RelativeToFolder(const QString& path, const QString& folder)
+QString RelativeToFolder(const QString& name, const QString& folder)
 {
+    // A name set relative (by a script) was read from the working folder: the project names that
+    // picture, not one beside the project.
+    const QString path = ResolvePicturePath(name, QString());
     if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || folder.isEmpty())
         return path;
     const QString base = QDir::cleanPath(QDir::fromNativeSeparators(folder));

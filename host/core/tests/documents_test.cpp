@@ -159,6 +159,35 @@ TEST_F(DocumentsTest, OpeningAProjectWithMissingPicturesNamesThemAndKeepsTheirNa
     EXPECT_EQ(reopened->Scene()->GetEnvironmentImage(), Path(QStringLiteral("shop/pics/env.png")));
 }
 
+TEST_F(DocumentsTest, ARelativeBackgroundPictureIsSavedAsThePictureShown)
+{
+    // A script may name a picture relative to where the application runs; the project must name
+    // that picture, wherever it is saved.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work/pics")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("elsewhere/pics")));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("work/pics/back.png"))));
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("elsewhere/pics/back.png"))));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("work"))));
+    Document* document = host.NewDocument(true);
+    HostScene* scene = document->HostSceneObject();
+    scene->SetBackgroundImage(QStringLiteral("pics/back.png"));
+    scene->SetEnvironmentImage(QStringLiteral("./pics/back.png"));
+    manager->SaveDocument(document, Path(QStringLiteral("elsewhere/p.cartana")));
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(manager->CloseDocument(document));
+
+    Document* reopened =
+        static_cast<Document*>(manager->OpenDocument(Path(QStringLiteral("elsewhere/p.cartana")), false));
+    ASSERT_NE(reopened, nullptr);
+    const QString shown = QFileInfo(Path(QStringLiteral("work/pics/back.png"))).absoluteFilePath();
+    EXPECT_EQ(reopened->Scene()->GetBackgroundImage(), shown);
+    EXPECT_EQ(reopened->Scene()->GetEnvironmentImage(), shown);
+}
+
 TEST_F(DocumentsTest, ManyMissingPicturesAreCountedInTheMessageAndListedInTheLog)
 {
     Document* document = host.NewDocument(true);
