@@ -41,6 +41,22 @@ QByteArray EncodeTexels(const ModelTexture& texture)
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
+// Each triangle made to run clockwise seen from the side its vertex normals point to.
+void OrientByNormals(const std::vector<Vertex>& vertices, std::vector<quint32>& indices)
+{
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+        const TVec3<float> e1{b.pos.x - a.pos.x, b.pos.y - a.pos.y, b.pos.z - a.pos.z};
+        const TVec3<float> e2{c.pos.x - a.pos.x, c.pos.y - a.pos.y, c.pos.z - a.pos.z};
+        const float nx = a.normal.x + b.normal.x + c.normal.x, ny = a.normal.y + b.normal.y + c.normal.y,
+                    nz = a.normal.z + b.normal.z + c.normal.z;
+        const float side = (e1.y * e2.z - e1.z * e2.y) * nx + (e1.z * e2.x - e1.x * e2.z) * ny +
+                           (e1.x * e2.y - e1.y * e2.x) * nz;
+        if (side > 0)
+            std::swap(indices[i + 1], indices[i + 2]);
+    }
+}
+
 QVariantMap OwnParameters(const ModelMaterial& m, const ModelData& model)
 {
     QVariantMap p;
@@ -110,6 +126,7 @@ void AssimpModelNode::Load(const QByteArray& modelBytes, const QVariantMap& mate
     model = std::move(read);
     materials = materialMap;
     ownNames.clear();
+    ownLook = request != nullptr;
     if (request) {
         // One name for each material a part uses; a name the file repeats, or leaves empty,
         // gets a number, so that distinct materials stay distinct.
@@ -213,6 +230,15 @@ void AssimpModelNode::EmitMeshes(IMeshNodeBuilder* builder)
         const QString& material = part.materialIndex >= 0 && size_t(part.materialIndex) < ownNames.size()
                                       ? ownNames[size_t(part.materialIndex)]
                                       : part.material;
+        if (ownLook) {
+            // A user's file winds its outside the other way round (glTF, OBJ and Collada run
+            // counter-clockwise), while the system's outside runs clockwise seen from where the
+            // normals point; templates are made that way already.
+            std::vector<quint32> indices = part.indices;
+            OrientByNormals(vertices, indices);
+            builder->AddMesh(part.name, vertices, indices, material, materials.value(material).toMap());
+            continue;
+        }
         builder->AddMesh(part.name, vertices, part.indices, material, materials.value(material).toMap());
     }
 }

@@ -286,6 +286,12 @@ private:
             out.hasOpacity = true;
             out.opacity = std::clamp(value, 0.0f, 1.0f);
         }
+        // glTF takes the colour's alpha for opacity only when the material blends; the importer
+        // passes it on in every mode.
+        aiString alphaMode;
+        if (material.Get("$mat.gltf.alphaMode", 0, 0, alphaMode) == AI_SUCCESS &&
+            std::strcmp(alphaMode.C_Str(), "BLEND") != 0)
+            out.opacity = 1.0f;
         if (material.Get(AI_MATKEY_COLOR_SPECULAR, colour) == AI_SUCCESS && Finite(colour)) {
             out.hasSpecular = true;
             CopyColour(colour, out.specular);

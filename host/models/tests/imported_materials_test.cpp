@@ -18,6 +18,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -120,9 +121,11 @@ protected:
             {"alphaMode", "BLEND"},
             {"pbrMetallicRoughness", QJsonObject{{"baseColorFactor", QJsonArray{1.0, 0.0, 0.0, 0.5}}}}});
         const int texture = f.CarriedTexture(labelPicture, "image/png");
+        // Opaque by default: the colour's alpha is no opacity then.
         const int label = f.Material(QJsonObject{
             {"name", "Label"},
-            {"pbrMetallicRoughness", QJsonObject{{"baseColorTexture", QJsonObject{{"index", texture}}}}}});
+            {"pbrMetallicRoughness", QJsonObject{{"baseColorTexture", QJsonObject{{"index", texture}}},
+                                                 {"baseColorFactor", QJsonArray{1.0, 1.0, 1.0, 0.25}}}}});
         const int body = f.Mesh("Body", {Triangle(0, red)});
         const int handle = f.Mesh("Handle", {Triangle(2, red)});
         const int labelMesh = f.Mesh("Label", {Triangle(4, label)});
@@ -169,6 +172,14 @@ TEST_F(ImportedMaterialsTest, GltfPartsCarryTheirColourOpacityAndCarriedPicture)
         ExpectColour(body->GetDiffuseTint(), 1, 0, 0);
         EXPECT_NEAR(body->GetOpacity(), 0.5f, 1e-5f);
         EXPECT_EQ(PictureSize(body), QSize(0, 0));
+        // The file's counter-clockwise triangle (normal +z) runs clockwise, as the system's do.
+        for (IMesh* mesh : node->GetMeshes()) {
+            const std::vector<Vertex>& v = mesh->GetVertices();
+            const std::vector<quint32>& i = mesh->GetIndices();
+            ASSERT_EQ(i.size(), 3u);
+            const TVec3<float> a = v[i[0]].pos, b = v[i[1]].pos, c = v[i[2]].pos;
+            EXPECT_LT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f);
+        }
         EXPECT_NEAR(label->GetOpacity(), 1.0f, 1e-5f);
         EXPECT_EQ(PictureSize(label), QSize(4, 2));
         IImage* picture = label->GetImage(MATERIAL_SLOT_DIFFUSE);
@@ -179,7 +190,7 @@ TEST_F(ImportedMaterialsTest, GltfPartsCarryTheirColourOpacityAndCarriedPicture)
         picture->Release();
         // The carried picture is a file of its own, so that a saved project finds it again.
         EXPECT_TRUE(QFileInfo(label->GetDiffuseTexture()).isFile());
-        EXPECT_FALSE(label->GetDiffuseTexture().startsWith(dir.path() + "/bottle"));
+        EXPECT_TRUE(label->GetDiffuseTexture().startsWith(Path("data") + "/"));
     }
     EXPECT_EQ(WarningsNaming("material"), 0);
 }
@@ -207,7 +218,7 @@ TEST_F(ImportedMaterialsTest, DamagedCarriedPictureLeavesTheColourAndOneWarning)
         EXPECT_EQ(WarningsNaming("'Label'"), before + 1);
     }
     // Nothing damaged was stored.
-    EXPECT_TRUE(QDir(Path("data")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QDirIterator(Path("data"), QDir::Files, QDirIterator::Subdirectories).hasNext());
 }
 
 // An OBJ file, its ".mtl" beside it naming a picture with `map_Kd`.

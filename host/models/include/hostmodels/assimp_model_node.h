@@ -28,7 +28,8 @@ public:
     // "specular-level", "glossiness", and for the diffuse picture kTexturePathKey (the name as
     // the file writes it), kTextureDataKey (a carried picture as the bytes of a picture file)
     // or kTextureRefusedKey (a carried picture too large or malformed to be taken). The
-    // picture keys are for the importing host to resolve, not for materials.
+    // picture keys are for the importing host to resolve, not for materials. Triangles are
+    // then turned to run clockwise seen from where their normals point, as the system's do.
     void Load(const QByteArray& modelBytes, const QVariantMap& materials, void* reserved = nullptr) override;
     static constexpr const char* kModelFolderKey = "model-folder";
     static constexpr const char* kTexturePathKey = "imported-texture-path";
@@ -55,7 +56,9 @@ private:
     std::shared_ptr<const ModelData> pending;
     std::shared_ptr<const ModelData> model;
     QVariantMap materials;
-    // The file's own materials: a name for each material index (empty when not used).
+    // A user's import (Load with a request): the file's own materials, a name for each
+    // material index (empty when not used), and triangles turned to the system's outside.
+    bool ownLook = false;
     std::vector<QString> ownNames;
     std::vector<PosedPart> posed;
     QSet<QString> hidden;
