@@ -119,9 +119,11 @@ struct ModelData
 // some damaged files) costs the host nothing but the failed load; a child still busy after
 // ImportTimeLimitMs is killed, and a child never outlives the host.
 // Files the importer asks for beside the model are read from `folder` when one is given (only
-// regular files inside it); without a folder they are not read.
+// regular files inside it); without a folder they are not read. `wantedOtherFiles`, when given,
+// says whether the importer asked for any, read or not, whether the import succeeded or not.
 std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error,
-                                             const QString& folder = QString());
+                                             const QString& folder = QString(),
+                                             bool* wantedOtherFiles = nullptr);
 
 // How long ImportModel waits for the child reading that many bytes: 10 s, a quarter of a
 // second more per MiB, at most 30 s.
@@ -131,7 +133,8 @@ void SetImportTimeLimitForTesting(int milliseconds);
 
 // The same in this process.
 std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error,
-                                                 const QString& folder = QString());
+                                                 const QString& folder = QString(),
+                                                 bool* wantedOtherFiles = nullptr);
 
 // The model as bytes and back, for handing it from the child process to the host.
 QByteArray SerializeModel(const ModelData& model);

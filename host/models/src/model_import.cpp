@@ -416,8 +416,19 @@ private:
 } // namespace
 
 std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QString* error,
-                                                 const QString& folder)
+                                                 const QString& folder, bool* wantedOtherFiles)
 {
+    bool askedForOtherFiles = false;
+    struct Report
+    {
+        bool& asked;
+        bool* out;
+        ~Report()
+        {
+            if (out)
+                *out = asked;
+        }
+    } report{askedForOtherFiles, wantedOtherFiles};
     auto fail = [error](const QString& message) {
         if (error)
             *error = message;
@@ -431,7 +442,6 @@ std::shared_ptr<const ModelData> ImportModelHere(const QByteArray& bytes, QStrin
         return fail(problem);
     try {
         Assimp::Importer importer;
-        bool askedForOtherFiles = false;
         importer.SetIOHandler(new SideFiles(folder, askedForOtherFiles)); // the importer owns it
         importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
         importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);

@@ -85,9 +85,12 @@ bool WriteAll(int fd, const QByteArray& data)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     QString error;
-    const std::shared_ptr<const ModelData> model = ImportModelHere(bytes, &error, folder);
-    // One status byte, then the model or the message.
-    QByteArray reply = model ? QByteArray("M") + SerializeModel(*model) : QByteArray("E") + error.toUtf8();
+    bool wanted = false;
+    const std::shared_ptr<const ModelData> model = ImportModelHere(bytes, &error, folder, &wanted);
+    // One status byte, then the model, or whether other files were wanted ('0', '1') and the
+    // message.
+    QByteArray reply = model ? QByteArray("M") + SerializeModel(*model)
+                             : QByteArray("E") + (wanted ? '1' : '0') + error.toUtf8();
     _exit(WriteAll(out, reply) ? 0 : 1);
 }
 
@@ -109,18 +112,21 @@ void SetImportTimeLimitForTesting(int milliseconds)
     g_limitOverrideMs.store(std::max(0, milliseconds));
 }
 
-std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error, const QString& folder)
+std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* error, const QString& folder,
+                                             bool* wantedOtherFiles)
 {
+    if (wantedOtherFiles)
+        *wantedOtherFiles = false;
 #ifdef Q_OS_UNIX
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return ImportModelHere(bytes, error, folder);
+        return ImportModelHere(bytes, error, folder, wantedOtherFiles);
     const pid_t host = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return ImportModelHere(bytes, error, folder);
+        return ImportModelHere(bytes, error, folder, wantedOtherFiles);
     }
     if (pid == 0) {
         ::close(fds[0]);
@@ -169,13 +175,18 @@ std::shared_ptr<const ModelData> ImportModel(const QByteArray& bytes, QString* e
         return fail("the importer did not finish reading it");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the importer failed on it");
-    if (reply.startsWith('E'))
-        return fail(QString::fromUtf8(reply.mid(1)));
+    if (reply.startsWith('E')) {
+        if (wantedOtherFiles)
+            *wantedOtherFiles = reply.size() > 1 && reply[1] == '1';
+        return fail(QString::fromUtf8(reply.mid(2)));
+    }
     std::shared_ptr<const ModelData> model = reply.startsWith('M') ? DeserializeModel(reply.mid(1)) : nullptr;
     if (!model)
         return fail("the importer failed on it");
+    if (wantedOtherFiles)
+        *wantedOtherFiles = model->wantedOtherFiles;
     return model;
 #else
-    return ImportModelHere(bytes, error, folder);
+    return ImportModelHere(bytes, error, folder, wantedOtherFiles);
 #endif
 }

@@ -221,6 +221,55 @@ TEST_F(ImportedMaterialsTest, DamagedCarriedPictureLeavesTheColourAndOneWarning)
     EXPECT_FALSE(QDirIterator(Path("data"), QDir::Files, QDirIterator::Subdirectories).hasNext());
 }
 
+// A .gltf file whose buffer and picture are files beside it.
+TEST_F(ImportedMaterialsTest, GltfBuffersAndPicturesBesideTheModel)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("shop/pics"));
+    WriteFile(Path("shop/pics/label.png"), Picture(5, 3, Qt::yellow));
+    WriteFile(Path("notes.txt"), "not a picture");
+    const struct
+    {
+        QString uri;
+        QSize size; // (0, 0): no picture, one warning
+    } cases[] = {
+        {"pics/label.png", QSize(5, 3)},
+        {"pics/other.png", QSize(0, 0)},
+        {Path("notes.txt"), QSize(0, 0)}, // absolute, and no picture
+        {Path("shop/pics/label.png"), QSize(5, 3)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri.toStdString());
+        GltfFixture f;
+        const int texture = f.FileTexture(c.uri);
+        const int label = f.Material(QJsonObject{
+            {"name", "Label"},
+            {"pbrMetallicRoughness", QJsonObject{{"baseColorTexture", QJsonObject{{"index", texture}}}}}});
+        f.Node(QJsonObject{{"name", "Label"}, {"mesh", f.Mesh("Label", {Triangle(0, label)})}});
+        // The buffer moves out of the document into a file beside it.
+        QJsonObject doc = QJsonDocument::fromJson(f.Bytes(QJsonArray{0})).object();
+        QJsonArray buffers = doc["buffers"].toArray();
+        QJsonObject buffer = buffers[0].toObject();
+        const QString data = buffer["uri"].toString();
+        const QString bin = QStringLiteral("shop/geometry%1.bin").arg(++n);
+        WriteFile(Path(bin), QByteArray::fromBase64(data.mid(data.indexOf(',') + 1).toLatin1()));
+        buffer["uri"] = QFileInfo(bin).fileName();
+        buffers[0] = buffer;
+        doc["buffers"] = buffers;
+        const QString model = QStringLiteral("shop/label%1.gltf").arg(n);
+        WriteFile(Path(model), QJsonDocument(doc).toJson());
+
+        const int before = WarningsNaming("'Label'");
+        MeshNode* node = nullptr;
+        ASSERT_NO_THROW(node = scene->ImportModel(Path(model)));
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(node->GetMeshes().size(), 1u);
+        EXPECT_EQ(node->GetMeshes()[0]->GetVertices().size(), 3u);
+        EXPECT_EQ(PictureSize(node->GetMeshes()[0]->GetMaterial()), c.size);
+        EXPECT_EQ(WarningsNaming("'Label'"), before + (c.size.isEmpty() ? 1 : 0));
+    }
+}
+
 // An OBJ file, its ".mtl" beside it naming a picture with `map_Kd`.
 TEST_F(ImportedMaterialsTest, ObjMaterialsComeFromTheMtlFileAndPicturesBesideIt)
 {
