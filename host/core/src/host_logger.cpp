@@ -4,14 +4,32 @@
 #include <QTextStream>
 #include <cstdio>
 
+namespace {
+
+// Windows without a log view of their own send lines that already start with their time.
+bool StartsWithTime(const QString& text)
+{
+    if (text.size() < 10 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':') ||
+        text[8] != QLatin1Char(':') || text[9] != QLatin1Char(' '))
+        return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (!text[i].isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString LogLine::Format() const
 {
-    QString prefix = time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(": ");
+    const bool stamped = StartsWithTime(text);
+    QString prefix =
+        stamped ? text.left(10) : time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(": ");
     if (level == LogLevel::Warning)
         prefix += QStringLiteral("Warning: ");
     else if (level == LogLevel::Error)
         prefix += QStringLiteral("Error: ");
-    return prefix + text;
+    return prefix + (stamped ? text.mid(10) : text);
 }
 
 HostLogger::HostLogger(QObject* parent) : QObject(parent) {}

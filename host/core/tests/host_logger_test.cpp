@@ -47,4 +47,27 @@ TEST(HostLoggerTest, KeepsTheNewestLinesOnly)
     EXPECT_TRUE(kept.last().Format().contains(QStringLiteral(": Error: ")));
 }
 
+TEST(HostLoggerTest, ALineStampedByItsSenderGetsNoSecondTime)
+{
+    const QTime at(9, 5, 7);
+    struct Case
+    {
+        const char* text;
+        LogLevel level;
+        const char* formatted;
+    } cases[] = {
+        {"19:53:15: Job done", LogLevel::Info, "19:53:15: Job done"},
+        {"19:53:15: Job failed", LogLevel::Error, "19:53:15: Error: Job failed"},
+        {"Job 12:30:00: queued", LogLevel::Info, "09:05:07: Job 12:30:00: queued"},
+        {"19:53:15 no colon", LogLevel::Info, "09:05:07: 19:53:15 no colon"},
+        {"1x:53:15: not a time", LogLevel::Info, "09:05:07: 1x:53:15: not a time"},
+        {"", LogLevel::Warning, "09:05:07: Warning: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LogLine line{at, c.level, QString::fromLatin1(c.text)};
+        EXPECT_EQ(line.Format(), QString::fromLatin1(c.formatted));
+    }
+}
+
 } // namespace

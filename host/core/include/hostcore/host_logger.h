@@ -22,7 +22,8 @@ struct LogLine
     QTime time;
     LogLevel level;
     QString text;
-    // "hh:mm:ss: text", with "Warning: " or "Error: " before warnings and errors.
+    // "hh:mm:ss: text", with "Warning: " or "Error: " before warnings and errors; a text that
+    // starts with its sender's "hh:mm:ss: " keeps that time instead of getting a second one.
     QString Format() const;
 };
 
