@@ -39,6 +39,17 @@ QString ImportedMaterials::PictureFolder()
 
 QVariantMap ImportedMaterials::Resolve(const QString& material, QVariantMap parameters)
 {
+    // Parts of one material share its parameters: resolved once.
+    const auto known = materials_.constFind(material);
+    if (known != materials_.constEnd())
+        return known.value();
+    parameters = ResolvePicture(material, std::move(parameters));
+    materials_.insert(material, parameters);
+    return parameters;
+}
+
+QVariantMap ImportedMaterials::ResolvePicture(const QString& material, QVariantMap parameters)
+{
     const QVariant name = parameters.take(QString::fromLatin1(kTexturePathKey));
     const QVariant data = parameters.take(QString::fromLatin1(kTextureDataKey));
     const QVariant refused = parameters.take(QString::fromLatin1(kTextureRefusedKey));

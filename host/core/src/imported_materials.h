@@ -24,6 +24,7 @@ public:
     static QString PictureFolder();
 
 private:
+    QVariantMap ResolvePicture(const QString& material, QVariantMap parameters);
     QString FromFile(const QString& name, QString* problem) const;
     QString FromData(const QByteArray& bytes, QString* problem) const;
     bool Readable(const QString& path) const;
@@ -34,4 +35,5 @@ private:
     // The path each picture reference became ("" when it could not be used), so that a
     // picture shared by materials is checked, stored and reported once.
     QHash<QString, QString> done_;
+    QHash<QString, QVariantMap> materials_;
 };
