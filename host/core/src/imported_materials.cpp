@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -88,13 +89,22 @@ QVariantMap ImportedMaterials::ResolvePicture(const QString& material, QVariantM
 
 QString ImportedMaterials::FromFile(const QString& written, QString* problem) const
 {
+    // Names as files write them: "\\" from other systems, "file:" addresses (Collada), and
+    // percent escapes in addresses (glTF).
     QString name = written;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString path = QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir(folder_).filePath(name));
+    if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        name = QUrl(name).toLocalFile();
+    auto locate = [this](const QString& n) {
+        return QDir::cleanPath(QDir::isAbsolutePath(n) ? n : QDir(folder_).filePath(n));
+    };
+    QString path = locate(name);
+    if (!QFileInfo::exists(path) && name.contains(QLatin1Char('%')))
+        path = locate(QUrl::fromPercentEncoding(name.toUtf8()));
     // Inside the folder or not (".." or an absolute name), only a regular file that decodes as
     // a picture is taken: nothing else is opened.
     const QFileInfo info(path);
-    if (!info.exists()) {
+    if (name.isEmpty() || !info.exists()) {
         *problem = QStringLiteral("the picture '%1' is missing").arg(written);
         return QString();
     }

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,6 +227,7 @@ TEST_F(ImportedMaterialsTest, GltfBuffersAndPicturesBesideTheModel)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath("shop/pics"));
     WriteFile(Path("shop/pics/label.png"), Picture(5, 3, Qt::yellow));
+    WriteFile(Path("shop/pics/my label.png"), Picture(2, 9, Qt::yellow));
     WriteFile(Path("notes.txt"), "not a picture");
     const struct
     {
@@ -236,6 +238,8 @@ TEST_F(ImportedMaterialsTest, GltfBuffersAndPicturesBesideTheModel)
         {"pics/other.png", QSize(0, 0)},
         {Path("notes.txt"), QSize(0, 0)}, // absolute, and no picture
         {Path("shop/pics/label.png"), QSize(5, 3)},
+        {"pics/my%20label.png", QSize(2, 9)}, // an address, escapes and all
+        {QUrl::fromLocalFile(Path("shop/pics/label.png")).toString(), QSize(5, 3)},
     };
     int n = 0;
     for (const auto& c : cases) {
