@@ -99,16 +99,6 @@ float Range(const FloatKey& f, float value)
     return std::clamp(value, f.min, f.max);
 }
 
-QString RelativeTo(const QString& path, const QString& folder)
-{
-    if (folder.isEmpty() || path.isEmpty() || path.startsWith(':'))
-        return path;
-    QString base = QDir::cleanPath(QString(folder).replace('\\', '/'));
-    if (!path.startsWith(base + '/'))
-        return path;
-    return path.mid(base.size() + 1);
-}
-
 } // namespace
 
 namespace MaterialParameters {
@@ -178,7 +168,8 @@ QVariantMap Write(const MaterialValues& values, const QString& relativeTo)
     for (const ColorKey& c : kColors)
         map.insert(QString::fromLatin1(c.key), MaterialText::FromColor(values.*(c.member)));
     for (int slot = 0; slot < MaterialValues::kSlots; ++slot)
-        map.insert(QString::fromLatin1(kPictureKeys[slot]), RelativeTo(values.pictures[slot], relativeTo));
+        map.insert(QString::fromLatin1(kPictureKeys[slot]),
+                   PicturePathRelativeTo(values.pictures[slot], relativeTo));
     map.insert(QString::fromLatin1(kFogLevel),
                MaterialText::FromDouble((10000.0 - double(values.refractionAttenuation)) / 9999.0));
     map.insert(QString::fromLatin1(kCrop), MaterialText::FromRect(values.crop));

@@ -303,3 +303,13 @@ QString ResolvePicturePath(const QString& name, const QString& baseFolder)
     }
     return QDir::cleanPath(path);
 }
+
+QString PicturePathRelativeTo(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty() || path.isEmpty() || path.startsWith(':'))
+        return path;
+    const QString base = QDir::cleanPath(QString(folder).replace('\\', '/'));
+    if (!path.startsWith(base + '/'))
+        return path;
+    return path.mid(base.size() + 1);
+}

@@ -117,3 +117,7 @@ QRectF ClampCropToUnitSquare(const QRectF& crop);
 // A picture name from a map or a setter made into a path: backslashes become "/", a relative
 // name is joined to `baseFolder` (the current folder when none is given) and cleaned; "" stays "".
 QString ResolvePicturePath(const QString& name, const QString& baseFolder);
+
+// A picture path inside `folder` named relative to it, so that a project and its pictures can
+// move together; any other path, a resource path and "" stay as they are.
+QString PicturePathRelativeTo(const QString& path, const QString& folder);

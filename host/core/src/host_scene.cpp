@@ -58,13 +58,7 @@ QString RelativeToFolder(const QString& name, const QString& folder)
 {
     // A name set relative (by a script) was read from the working folder: the project names that
     // picture, not one beside the project.
-    const QString path = ResolvePicturePath(name, QString());
-    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || folder.isEmpty())
-        return path;
-    const QString base = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-    if (!path.startsWith(base + QLatin1Char('/')))
-        return path;
-    return path.mid(base.size() + 1);
+    return PicturePathRelativeTo(ResolvePicturePath(name, QString()), folder);
 }
 
 } // namespace
