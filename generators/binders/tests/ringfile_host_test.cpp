@@ -1,6 +1,6 @@
 // The built ringfile plug-in in the stand-in host: its registrations, and every binder created
 // by id in a document and built from the shipped template read by the host's model importer.
-#include <vortatest/built_plugin.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
@@ -38,25 +38,12 @@ const Entry kEntries[] = {
 };
 const Entry* const kRingBinders = kEntries;
 
-class BindersInTheHost : public ::testing::Test
+class BindersInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(ringfile.plugin) << ringfile.loader.errorString().toStdString();
-        host.App().InitializePlugins({ringfile.plugin});
-        document = host.NewDocument(false);
-    }
+    BindersInTheHost() : DeliverableInTheHost("ringfile") {}
 
-    IMeshNode* Add(const char* id)
-    {
-        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
-    }
-
-    AssimpModelFactory models;
-    BuiltPlugin ringfile{"ringfile"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
+    BuiltPlugin& ringfile = deliverable;
 };
 
 TEST_F(BindersInTheHost, TheBindersAreRegisteredInOrderAndCreatableByLowerCaseId)

@@ -7,6 +7,7 @@
 #include <hostcore/document_undo.h>
 #include <hostcore/mesh_node.h>
 #include <hostmodels/assimp_model_factory.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/test_host.h>
 
 #include <vorta/Functions.h>
@@ -19,28 +20,12 @@
 
 namespace {
 
-class BooksInTheHost : public ::testing::Test
+class BooksInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(leafbound.plugin) << leafbound.loader.errorString().toStdString();
-        host.App().InitializePlugins({leafbound.plugin});
-        document = host.NewDocument(false);
-        scene = document->Scene();
-    }
+    BooksInTheHost() : DeliverableInTheHost("leafbound") {}
 
-    IMeshNode* Add(const char* id)
-    {
-        INode* node = scene->GetRoot()->AddMesh(QString(id) + " node", id);
-        return qobject_cast<IMeshNode*>(node);
-    }
-
-    AssimpModelFactory models;
-    BuiltPlugin leafbound{"leafbound"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
-    IScene* scene = nullptr;
+    BuiltPlugin& leafbound = deliverable;
 };
 
 struct NewBook

@@ -2,7 +2,7 @@
 // shipped templates read by the host's model importer, edited through the document's undo.
 #include "mesh_checks.h"
 
-#include <vortatest/built_plugin.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
@@ -22,28 +22,12 @@
 
 namespace {
 
-class BoxesInTheHost : public ::testing::Test
+class BoxesInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(cartonry.plugin) << cartonry.loader.errorString().toStdString();
-        host.App().InitializePlugins({cartonry.plugin});
-        document = host.NewDocument(false);
-        scene = document->Scene();
-    }
+    BoxesInTheHost() : DeliverableInTheHost("cartonry") {}
 
-    IMeshNode* Add(const char* id)
-    {
-        INode* node = scene->GetRoot()->AddMesh(QString(id) + " node", id);
-        return qobject_cast<IMeshNode*>(node);
-    }
-
-    AssimpModelFactory models;
-    BuiltPlugin cartonry{"cartonry"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
-    IScene* scene = nullptr;
+    BuiltPlugin& cartonry = deliverable;
 };
 
 TEST_F(BoxesInTheHost, SimpleBoxBuildsItsSevenParts)

@@ -2,7 +2,7 @@
 // built from its shipped model through the host's model importer at its real size, the
 // tablet's cellular window through the document's undo, and projects holding the devices saved
 // and opened through the project format.
-#include <vortatest/built_plugin.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
@@ -60,20 +60,10 @@ const DeviceCase kDevices[] = {
      12.38f},
 };
 
-class GadgetryInTheHost : public ::testing::Test
+class GadgetryInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gadgetry.plugin) << gadgetry.loader.errorString().toStdString();
-        host.App().InitializePlugins({gadgetry.plugin});
-        document = host.NewDocument(false);
-    }
-
-    IMeshNode* Add(const char* id)
-    {
-        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
-    }
+    GadgetryInTheHost() : DeliverableInTheHost("gadgetry") {}
 
     static QStringList Materials(IMeshNode* node)
     {
@@ -83,10 +73,7 @@ protected:
         return names;
     }
 
-    AssimpModelFactory models;
-    BuiltPlugin gadgetry{"gadgetry"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
+    BuiltPlugin& gadgetry = deliverable;
 };
 
 TEST_F(GadgetryInTheHost, MetadataAndRegistrations)

@@ -1,7 +1,7 @@
 // The built pantrypak in the stand-in host: its registrations, each can created by id and built
 // from its shipped model through the host's model importer, edited through the document's
 // undo, and a project holding the cans saved and opened through the project format's plug-in.
-#include <vortatest/built_plugin.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
@@ -38,25 +38,12 @@ const CanCase kCans[] = {
     {"generator.cans.BeverageCanSlim250ml", "Can 250ml", "BeverageCanSlim250mlGenerator", 5.3f, 13.4f},
 };
 
-class PantrypakInTheHost : public ::testing::Test
+class PantrypakInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(pantrypak.plugin) << pantrypak.loader.errorString().toStdString();
-        host.App().InitializePlugins({pantrypak.plugin});
-        document = host.NewDocument(false);
-    }
+    PantrypakInTheHost() : DeliverableInTheHost("pantrypak") {}
 
-    IMeshNode* Add(const char* id)
-    {
-        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
-    }
-
-    AssimpModelFactory models;
-    BuiltPlugin pantrypak{"pantrypak"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
+    BuiltPlugin& pantrypak = deliverable;
 };
 
 TEST_F(PantrypakInTheHost, MetadataAndRegistrations)

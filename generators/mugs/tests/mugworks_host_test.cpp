@@ -1,7 +1,7 @@
 // The built mugworks in the stand-in host: its registrations, each mug created by id and built
 // from its shipped model through the host's model importer, the tea left out through the
 // document's undo, and projects holding the mugs saved and opened through the project format.
-#include <vortatest/built_plugin.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
@@ -48,25 +48,12 @@ const MugCase kMugs[] = {
      9.5f},
 };
 
-class MugworksInTheHost : public ::testing::Test
+class MugworksInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mugworks.plugin) << mugworks.loader.errorString().toStdString();
-        host.App().InitializePlugins({mugworks.plugin});
-        document = host.NewDocument(false);
-    }
+    MugworksInTheHost() : DeliverableInTheHost("mugworks") {}
 
-    IMeshNode* Add(const char* id)
-    {
-        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
-    }
-
-    AssimpModelFactory models;
-    BuiltPlugin mugworks{"mugworks"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
+    BuiltPlugin& mugworks = deliverable;
 };
 
 TEST_F(MugworksInTheHost, MetadataAndRegistrations)

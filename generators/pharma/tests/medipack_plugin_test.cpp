@@ -3,7 +3,7 @@
 // model importer.
 #include "mesh_checks.h"
 
-#include <vortatest/built_plugin.h>
+#include <vortatest/deliverable_in_host.h>
 #include <vortatest/mesh_node_parts.h>
 
 #include <hostcore/document.h>
@@ -21,25 +21,12 @@
 
 namespace {
 
-class MedipackInTheHost : public ::testing::Test
+class MedipackInTheHost : public DeliverableInTheHost
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(medipack.plugin) << medipack.loader.errorString().toStdString();
-        host.App().InitializePlugins({medipack.plugin});
-        document = host.NewDocument(false);
-    }
+    MedipackInTheHost() : DeliverableInTheHost("medipack") {}
 
-    IMeshNode* Add(const char* id)
-    {
-        return qobject_cast<IMeshNode*>(document->Scene()->GetRoot()->AddMesh(QString(id) + " node", id));
-    }
-
-    AssimpModelFactory models;
-    BuiltPlugin medipack{"medipack"};
-    TestHost host{TestHost::OptionsWithModels(&models)};
-    Document* document = nullptr;
+    BuiltPlugin& medipack = deliverable;
 };
 
 TEST_F(MedipackInTheHost, ThePaletteOffersBottleJarTubePillsAndCapButNoVial)
